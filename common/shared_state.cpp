@@ -1,0 +1,6 @@
+#include "common/shared_state.h"
+
+bool Keys[256];
+int32_t ElapsedTime = 0;
+bool EnvironmentMapping = false;
+bool SmoothShading = false;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// Message and title texts are at most 255 characters; anything longer is cut.
+// Chars is always zero-terminated so it can go straight to the system.
+struct ShortText {
+    int32_t Length;
+    char Chars[256];
+};
+
+ShortText MakeShortText(const char* Source);
+// Appends Source to Text, cutting the result at 255 characters.
+void AppendShortText(ShortText& Text, const char* Source);

@@ -1,0 +1,22 @@
+#pragma once
+
+// The three blobs and their summed inverse-square field over the lattice.
+
+struct Blob {
+    float Radius;
+    float X;
+    float Y;
+    float Z;
+};
+
+extern Blob Blobs[3];
+
+// The starting values InitRenderer stores into Blobs.
+extern const Blob InitialBlobs[3];
+
+// Moves the blobs for ElapsedTime.
+void AnimateBlobs();
+// Writes Value of every active lattice point.
+void EvaluateField();
+// Writes Normal of every interior lattice point from neighbouring values.
+void ComputeNormals();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/vector3.h"
+
+// The sampling lattice: fixed arrays sized for the finest resolution, so a
+// change of GridSize never allocates.
+
+struct GridPoint {
+    Vector3 Position;  // lattice space, written by BuildLattice only
+    Vector3 Normal;    // not normalised, written by ComputeNormals
+    float Value;       // field value, written by EvaluateField
+};
+
+// Slots 0-3 go round the lower-y face (+x, -z, -x); slot s + 4 sits above s.
+struct GridCube {
+    GridPoint* Corners[8];
+};
+
+constexpr int32_t MinGridSize = 5;
+constexpr int32_t MaxGridSize = 50;
+
+// Grid[i][j][k]: i along x, j along y, k along z (z falls as k grows).
+extern GridPoint Grid[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
+extern GridCube Cubes[MaxGridSize][MaxGridSize][MaxGridSize];
+
+// Cells along each axis of the active lattice.
+extern int32_t GridSize;
+
+// Lays out positions and corner references for the current GridSize.
+void BuildLattice();

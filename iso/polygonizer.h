@@ -1,0 +1,13 @@
+#pragma once
+
+#include "common/vector3.h"
+#include "iso/lattice.h"
+
+constexpr float IsoLevel = 1.0f;
+
+// Emits the triangles of one cube into the open GL_TRIANGLES batch.
+void PolygonizeCube(const GridCube& cube);
+// The point and normal where the field crosses IsoLevel between a and b.
+void InterpolateEdge(const GridPoint& a, const GridPoint& b, Vector3& position, Vector3& normal);
+// One glColor3f from the vertex's distance to the lattice centre.
+void ShadeVertex(const Vector3& position);

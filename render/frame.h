@@ -1,0 +1,4 @@
+#pragma once
+
+// Renders one frame into the back buffer of the current context.
+void DrawFrame();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+// Render state that outlives a frame. EnvironmentMapping and SmoothShading
+// live in common/shared_state.h because the polygonizer reads them.
+extern bool Wireframe;
+extern uint32_t ChromeTexture;      // GL texture name from chrome.bmp
+extern uint32_t BackgroundTexture;  // GL texture name from background.bmp
+
+// One-time GL set-up, both textures, blobs, flags, GridSize 25 and the lattice.
+void InitRenderer();
+// Viewport and perspective for a client size; a height of 0 counts as 1.
+void ResizeViewport(int32_t Width, int32_t Height);
+// Applies and clears the option keys E, S, W, keypad minus and plus.
+void HandleKeys();

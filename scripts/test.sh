@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds every configuration and runs every test:
+#   native   - Linux, GCC: unit, render (real pixels), end-to-end under Xvfb
+#   sanitize - Linux, clang, ASan + UBSan: unit tests, fuzzing (bounded)
+#   cross    - 32-bit Windows, MinGW-w64: unit and end-to-end tests under Wine
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+JOBS="$(nproc)"
+FAILED=()
+for PRESET in native sanitize cross; do
+  echo "=== $PRESET: configure and build"
+  cmake --preset "$PRESET" >/dev/null
+  cmake --build --preset "$PRESET" -- -j"$JOBS"
+  echo "=== $PRESET: test"
+  if ! ctest --preset "$PRESET"; then
+    FAILED+=("$PRESET")
+  fi
+done
+
+if [ "${#FAILED[@]}" -ne 0 ]; then
+  echo "Tests failed in: ${FAILED[*]}"
+  exit 1
+fi
+echo "All configurations passed."
