@@ -239,7 +239,7 @@ std::vector<std::string> CallsAsText()
 extern "C" {
 
 void APIENTRY glBegin(GLenum mode) { Builder(GlOp::glBegin).E(mode); }
-void APIENTRY glEnd(void) { Builder(GlOp::glEnd); }
+void APIENTRY glEnd(void) { (void)Builder(GlOp::glEnd); }
 void APIENTRY glVertex3fv(const GLfloat* v) { Builder(GlOp::glVertex3fv).F(v[0]).F(v[1]).F(v[2]); }
 void APIENTRY glNormal3fv(const GLfloat* v) { Builder(GlOp::glNormal3fv).F(v[0]).F(v[1]).F(v[2]); }
 void APIENTRY glColor3f(GLfloat r, GLfloat g, GLfloat b) { Builder(GlOp::glColor3f).F(r).F(g).F(b); }
@@ -263,12 +263,12 @@ void APIENTRY glTexEnvi(GLenum target, GLenum pname, GLint param) { Builder(GlOp
 void APIENTRY glTexParameteri(GLenum target, GLenum pname, GLint param) { Builder(GlOp::glTexParameteri).E(target).E(pname).E(static_cast<GLenum>(param)); }
 void APIENTRY glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { Builder(GlOp::glViewport).I(x).I(y).I(w).I(h); }
 void APIENTRY glMatrixMode(GLenum mode) { Builder(GlOp::glMatrixMode).E(mode); }
-void APIENTRY glLoadIdentity(void) { Builder(GlOp::glLoadIdentity); }
+void APIENTRY glLoadIdentity(void) { (void)Builder(GlOp::glLoadIdentity); }
 void APIENTRY glPolygonMode(GLenum face, GLenum mode) { Builder(GlOp::glPolygonMode).E(face).E(mode); }
 void APIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) { Builder(GlOp::glTranslatef).F(x).F(y).F(z); }
 void APIENTRY glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) { Builder(GlOp::glRotatef).F(a).F(x).F(y).F(z); }
-void APIENTRY glFinish(void) { Builder(GlOp::glFinish); }
-void APIENTRY glFlush(void) { Builder(GlOp::glFlush); }
+void APIENTRY glFinish(void) { (void)Builder(GlOp::glFinish); }
+void APIENTRY glFlush(void) { (void)Builder(GlOp::glFlush); }
 
 void APIENTRY gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
 {
