@@ -1,0 +1,100 @@
+#include "render/render_state.h"
+
+#include "common/shared_state.h"
+#include "iso/blob_field.h"
+#include "iso/lattice.h"
+#include "platform/gl.h"
+#include "texture/texture.h"
+
+bool Wireframe = false;
+uint32_t ChromeTexture = 0;
+uint32_t BackgroundTexture = 0;
+
+namespace {
+
+constexpr int32_t InitialGridSize = 25;
+
+// Virtual-key codes of the option keys, in the order HandleKeys takes them.
+constexpr int KeyE = 0x45;
+constexpr int KeyS = 0x53;
+constexpr int KeyW = 0x57;
+constexpr int KeyPadMinus = 0x6D;  // VK_SUBTRACT
+constexpr int KeyPadPlus = 0x6B;   // VK_ADD
+
+}  // namespace
+
+void InitRenderer()
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_TEXTURE_2D);
+
+    // A file that fails to load ends the process inside LoadTexture, so the
+    // result carries nothing for us. The backdrop texture stays bound.
+    LoadTexture("chrome.bmp", ChromeTexture);
+    LoadTexture("background.bmp", BackgroundTexture);
+
+    // Generation itself is switched per frame by DrawFrame.
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    // The field's normals are not of unit length; GL rescales them.
+    glEnable(GL_NORMALIZE);
+
+    for (int B = 0; B < 3; B++) Blobs[B] = InitialBlobs[B];
+    EnvironmentMapping = true;
+    SmoothShading = true;
+    Wireframe = false;
+    GridSize = InitialGridSize;
+    BuildLattice();
+}
+
+void ResizeViewport(int32_t Width, int32_t Height)
+{
+    if (Height == 0) Height = 1;
+    glViewport(0, 0, Width, Height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(Width) / static_cast<double>(Height), 1.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void HandleKeys()
+{
+    // Each key is cleared once it has acted, so one press acts once; held
+    // keys come back through the keyboard's auto-repeat.
+    if (Keys[KeyE]) {
+        EnvironmentMapping = !EnvironmentMapping;
+        if (EnvironmentMapping) {
+            glEnable(GL_TEXTURE_2D);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        Keys[KeyE] = false;
+    }
+    if (Keys[KeyS]) {
+        SmoothShading = !SmoothShading;
+        Keys[KeyS] = false;
+    }
+    if (Keys[KeyW]) {
+        GLenum Mode = Wireframe ? GL_FILL : GL_LINE;
+        glPolygonMode(GL_FRONT, Mode);
+        glPolygonMode(GL_BACK, Mode);
+        Wireframe = !Wireframe;
+        Keys[KeyW] = false;
+    }
+    // The lattice is rebuilt on every keypad press, even at a bound.
+    if (Keys[KeyPadMinus]) {
+        if (GridSize > MinGridSize) GridSize = GridSize - 1;
+        BuildLattice();
+        Keys[KeyPadMinus] = false;
+    }
+    if (Keys[KeyPadPlus]) {
+        if (GridSize < MaxGridSize) GridSize = GridSize + 1;
+        BuildLattice();
+        Keys[KeyPadPlus] = false;
+    }
+}
