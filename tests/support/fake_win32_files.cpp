@@ -1,0 +1,153 @@
+#include "tests/support/fake_win32.h"
+#include "tests/support/fake_win32_files.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+struct OpenFile {
+    std::string Name;
+    size_t Position;
+    bool Open;
+};
+
+std::map<std::string, std::vector<uint8_t>> Files;
+std::vector<OpenFile> Handles;  // handle value = index + 1, never reused until reset
+std::vector<FakeWin32::FileOpen> OpenLog;
+std::vector<FakeWin32::FileRead> ReadLog;
+std::vector<size_t> AllocationSizes;
+std::vector<void*> AllocatedBlocks;
+
+// Any non-null value does: the fake keeps one heap.
+HANDLE const FakeHeap = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x4EA9));
+
+OpenFile* FindHandle(HANDLE Handle)
+{
+    uintptr_t Index = reinterpret_cast<uintptr_t>(Handle);
+    if (Index == 0 || Index > Handles.size()) return nullptr;
+    OpenFile& File = Handles[Index - 1];
+    return File.Open ? &File : nullptr;
+}
+
+void ResetFiles()
+{
+    Files.clear();
+    Handles.clear();
+    OpenLog.clear();
+    ReadLog.clear();
+    AllocationSizes.clear();
+    for (void* Block : AllocatedBlocks) free(Block);
+    AllocatedBlocks.clear();
+}
+
+const bool ResetHookRegistered = (FakeWin32::AddResetHook(&ResetFiles), true);
+
+}  // namespace
+
+namespace FakeWin32 {
+
+void AddFile(const std::string& Name, const std::vector<uint8_t>& Bytes) { Files[Name] = Bytes; }
+
+bool AddFileFromDisk(const std::string& Name, const std::string& Path)
+{
+    std::ifstream Stream(Path, std::ios::binary);
+    if (!Stream) return false;
+    std::vector<uint8_t> Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+    if (Stream.bad()) return false;
+    Files[Name] = Bytes;
+    return true;
+}
+
+void RemoveFile(const std::string& Name) { Files.erase(Name); }
+
+const std::vector<FileOpen>& FileOpens() { return OpenLog; }
+const std::vector<FileRead>& FileReads() { return ReadLog; }
+
+int OpenHandleCount()
+{
+    int Count = 0;
+    for (const OpenFile& File : Handles) Count += File.Open ? 1 : 0;
+    return Count;
+}
+
+const std::vector<size_t>& HeapAllocations() { return AllocationSizes; }
+
+}  // namespace FakeWin32
+
+extern "C" {
+
+HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE hTemplateFile)
+{
+    (void)ResetHookRegistered;
+    std::string Name = lpFileName;
+    FakeWin32::Record("CreateFileA(" + Name + ")");
+    OpenLog.push_back(FakeWin32::FileOpen{Name, dwDesiredAccess, dwShareMode, lpSecurityAttributes != nullptr,
+                                          dwCreationDisposition, dwFlagsAndAttributes, hTemplateFile != nullptr});
+    if (FakeWin32::ShouldFail("CreateFileA")) return INVALID_HANDLE_VALUE;
+    if (Files.find(Name) == Files.end()) return INVALID_HANDLE_VALUE;
+    Handles.push_back(OpenFile{Name, 0, true});
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Handles.size()));
+}
+
+BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+                     LPOVERLAPPED lpOverlapped)
+{
+    (void)lpOverlapped;
+    OpenFile* File = FindHandle(hFile);
+    std::string Name = File != nullptr ? File->Name : "?";
+    FakeWin32::Record("ReadFile(" + Name + ", " + std::to_string(nNumberOfBytesToRead) + ")");
+    if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = 0;
+    if (File == nullptr) return FALSE;
+    DWORD Offset = static_cast<DWORD>(File->Position);
+    if (FakeWin32::ShouldFail("ReadFile")) {
+        ReadLog.push_back(FakeWin32::FileRead{Name, Offset, nNumberOfBytesToRead, 0});
+        return FALSE;
+    }
+    // The file may have been replaced or removed while open: read what is there now.
+    auto Found = Files.find(File->Name);
+    size_t Size = Found != Files.end() ? Found->second.size() : 0;
+    size_t Available = File->Position < Size ? Size - File->Position : 0;
+    size_t Count = nNumberOfBytesToRead < Available ? nNumberOfBytesToRead : Available;
+    if (Count > 0) memcpy(lpBuffer, Found->second.data() + File->Position, Count);
+    File->Position += Count;
+    if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = static_cast<DWORD>(Count);
+    ReadLog.push_back(FakeWin32::FileRead{Name, Offset, nNumberOfBytesToRead, static_cast<DWORD>(Count)});
+    return TRUE;
+}
+
+BOOL WINAPI CloseHandle(HANDLE hObject)
+{
+    OpenFile* File = FindHandle(hObject);
+    FakeWin32::Record("CloseHandle(" + (File != nullptr ? File->Name : std::string("?")) + ")");
+    if (FakeWin32::ShouldFail("CloseHandle")) return FALSE;
+    if (File == nullptr) return FALSE;
+    File->Open = false;
+    return TRUE;
+}
+
+HANDLE WINAPI GetProcessHeap(void)
+{
+    FakeWin32::Record("GetProcessHeap()");
+    if (FakeWin32::ShouldFail("GetProcessHeap")) return nullptr;
+    return FakeHeap;
+}
+
+LPVOID WINAPI HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes)
+{
+    (void)dwFlags;
+    FakeWin32::Record("HeapAlloc(" + std::to_string(dwBytes) + ")");
+    AllocationSizes.push_back(dwBytes);
+    if (FakeWin32::ShouldFail("HeapAlloc") || hHeap != FakeHeap) return nullptr;
+    // Exactly the size asked for, so the sanitizers see any access past it.
+    void* Block = malloc(dwBytes > 0 ? dwBytes : 1);
+    if (Block != nullptr) AllocatedBlocks.push_back(Block);
+    return Block;
+}
+
+}  // extern "C"
