@@ -1,0 +1,44 @@
+# chrome.bmp and background.bmp, generated at build time next to the programs
+# (which read them from their working directory).
+set(GLIMMERAX_TEXGEN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/texgen.cpp)
+set(GLIMMERAX_PICTURES ${CMAKE_BINARY_DIR}/bin/chrome.bmp ${CMAKE_BINARY_DIR}/bin/background.bmp)
+
+if(CMAKE_CROSSCOMPILING)
+  # The generator runs on the build machine: compile it with the host's own
+  # compiler rather than starting Wine for it. Same flags that matter for the
+  # bits, so the pictures equal those of the native build.
+  find_program(GLIMMERAX_HOST_CXX NAMES c++ g++ clang++)
+endif()
+
+if(CMAKE_CROSSCOMPILING AND GLIMMERAX_HOST_CXX)
+  set(GLIMMERAX_TEXGEN_HOST ${CMAKE_BINARY_DIR}/host/texgen)
+  add_custom_command(
+    OUTPUT ${GLIMMERAX_TEXGEN_HOST}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+    COMMAND ${GLIMMERAX_HOST_CXX} -std=c++17 -O2 -ffp-contract=off -o ${GLIMMERAX_TEXGEN_HOST} ${GLIMMERAX_TEXGEN_SOURCE}
+    DEPENDS ${GLIMMERAX_TEXGEN_SOURCE}
+    COMMENT "Building the texture generator for the build machine"
+    VERBATIM)
+  set(GLIMMERAX_TEXGEN_COMMAND ${GLIMMERAX_TEXGEN_HOST})
+  set(GLIMMERAX_TEXGEN_DEPENDS ${GLIMMERAX_TEXGEN_HOST})
+else()
+  add_executable(glimmerax_texgen ${GLIMMERAX_TEXGEN_SOURCE})
+  # Fast even in debug builds: it runs on every fresh build.
+  target_compile_options(glimmerax_texgen PRIVATE -O2)
+  set_target_properties(glimmerax_texgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  if(CMAKE_CROSSCOMPILING)
+    set(GLIMMERAX_TEXGEN_COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:glimmerax_texgen>)
+  else()
+    set(GLIMMERAX_TEXGEN_COMMAND $<TARGET_FILE:glimmerax_texgen>)
+  endif()
+  set(GLIMMERAX_TEXGEN_DEPENDS glimmerax_texgen)
+endif()
+
+add_custom_command(
+  OUTPUT ${GLIMMERAX_PICTURES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin
+  COMMAND ${GLIMMERAX_TEXGEN_COMMAND} ${CMAKE_BINARY_DIR}/bin
+  DEPENDS ${GLIMMERAX_TEXGEN_DEPENDS}
+  COMMENT "Generating chrome.bmp and background.bmp"
+  VERBATIM)
+add_custom_target(glimmerax_textures ALL DEPENDS ${GLIMMERAX_PICTURES})

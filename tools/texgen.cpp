@@ -1,0 +1,514 @@
+// Writes the two pictures the demo reads: chrome.bmp, a sphere map of a
+// studio sky for the chrome look, and background.bmp, the backdrop.
+//
+//   texgen OUTPUT_DIR             writes OUTPUT_DIR/chrome.bmp and OUTPUT_DIR/background.bmp
+//   texgen OUTPUT_DIR --preview   also writes preview.bmp: blobs in chrome over the backdrop
+//
+// The output is the same byte for byte on every build: only + - * / and sqrt
+// (all exactly rounded) touch the colours, exp and log are our own, noise and
+// dither come from an integer hash, and the build turns off contraction.
+
+#include <cstdint>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------- math
+
+struct Vec {
+    double x, y, z;
+};
+
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec operator*(Vec a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec Normalize(Vec a) { return a * (1.0 / std::sqrt(Dot(a, a))); }
+
+const double Ln2 = 0.69314718055994530942;
+
+// exp by reduction to [-ln2/2, ln2/2] and a fixed Taylor sum; ldexp is exact.
+double Exp(double x)
+{
+    if (x < -700.0) return 0.0;
+    if (x > 700.0) x = 700.0;
+    double k = std::floor(x / Ln2 + 0.5);
+    double r = x - k * Ln2;
+    double Term = 1.0;
+    double Sum = 1.0;
+    for (int n = 1; n <= 18; n++) {
+        Term = Term * r / n;
+        Sum = Sum + Term;
+    }
+    return std::ldexp(Sum, static_cast<int>(k));
+}
+
+// log by frexp (exact) and the atanh series on [sqrt(1/2), sqrt(2)].
+double Log(double x)
+{
+    if (x <= 0.0) return -745.0;
+    int e = 0;
+    double m = std::frexp(x, &e);
+    if (m < 0.70710678118654752440) {
+        m = m * 2.0;
+        e = e - 1;
+    }
+    double z = (m - 1.0) / (m + 1.0);
+    double z2 = z * z;
+    double Term = z;
+    double Sum = 0.0;
+    for (int n = 1; n <= 41; n += 2) {
+        Sum = Sum + Term / n;
+        Term = Term * z2;
+    }
+    return 2.0 * Sum + e * Ln2;
+}
+
+double Pow(double x, double y) { return x <= 0.0 ? 0.0 : Exp(y * Log(x)); }
+
+double Clamp(double x, double Low, double High) { return x < Low ? Low : (x > High ? High : x); }
+double Mix(double a, double b, double t) { return a + (b - a) * t; }
+Vec Mix(Vec a, Vec b, double t) { return a + (b - a) * t; }
+double SmoothStep(double Edge0, double Edge1, double x)
+{
+    double t = Clamp((x - Edge0) / (Edge1 - Edge0), 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
+uint32_t Hash(uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    x ^= x >> 16;
+    return x;
+}
+
+uint32_t Hash3(uint32_t a, uint32_t b, uint32_t c) { return Hash(a ^ Hash(b ^ Hash(c + 0x9E3779B9u))); }
+
+// Uniform in [0, 1), from 24 hash bits.
+double Unit(uint32_t h) { return (h >> 8) * (1.0 / 16777216.0); }
+
+// Smooth value noise on an integer lattice, quintic fade.
+double ValueNoise(double x, double y, uint32_t Seed)
+{
+    double fx = std::floor(x);
+    double fy = std::floor(y);
+    int32_t ix = static_cast<int32_t>(fx);
+    int32_t iy = static_cast<int32_t>(fy);
+    double tx = x - fx;
+    double ty = y - fy;
+    tx = tx * tx * tx * (tx * (tx * 6.0 - 15.0) + 10.0);
+    ty = ty * ty * ty * (ty * (ty * 6.0 - 15.0) + 10.0);
+    auto Corner = [&](int32_t dx, int32_t dy) {
+        return Unit(Hash3(static_cast<uint32_t>(ix + dx), static_cast<uint32_t>(iy + dy), Seed));
+    };
+    double a = Mix(Corner(0, 0), Corner(1, 0), tx);
+    double b = Mix(Corner(0, 1), Corner(1, 1), tx);
+    return Mix(a, b, ty);
+}
+
+double Fbm(double x, double y, int Octaves, uint32_t Seed)
+{
+    double Sum = 0.0;
+    double Amplitude = 0.5;
+    double Total = 0.0;
+    for (int o = 0; o < Octaves; o++) {
+        Sum = Sum + ValueNoise(x, y, Seed + static_cast<uint32_t>(o) * 1013u) * Amplitude;
+        Total = Total + Amplitude;
+        // Rotate a little each octave so the lattices do not line up.
+        double nx = x * 1.6 - y * 1.2 + 17.0;
+        double ny = x * 1.2 + y * 1.6 + 31.0;
+        x = nx;
+        y = ny;
+        Amplitude = Amplitude * 0.5;
+    }
+    return Sum / Total;
+}
+
+// ---------------------------------------------------------------- pictures
+
+struct Image {
+    int Width;
+    int Height;
+    std::vector<Vec> Linear;  // rows bottom-up, linear light
+};
+
+Image MakeImage(int Width, int Height)
+{
+    Image Picture;
+    Picture.Width = Width;
+    Picture.Height = Height;
+    Picture.Linear.assign(static_cast<size_t>(Width) * Height, Vec{0.0, 0.0, 0.0});
+    return Picture;
+}
+
+// Linear light to 8-bit display values (gamma 2.2) with triangular dither
+// of one step, so slow gradients show no bands.
+std::vector<uint8_t> Quantize(const Image& Picture, uint32_t Seed)
+{
+    std::vector<uint8_t> Rgb(Picture.Linear.size() * 3);
+    for (int y = 0; y < Picture.Height; y++) {
+        for (int x = 0; x < Picture.Width; x++) {
+            size_t Index = static_cast<size_t>(y) * Picture.Width + x;
+            Vec c = Picture.Linear[Index];
+            double Channels[3] = {c.x, c.y, c.z};
+            for (int k = 0; k < 3; k++) {
+                uint32_t h = Hash3(static_cast<uint32_t>(x), static_cast<uint32_t>(y), Seed + static_cast<uint32_t>(k));
+                double Noise = Unit(h) + Unit(Hash(h)) - 1.0;
+                double Display = Pow(Clamp(Channels[k], 0.0, 1.0), 1.0 / 2.2) * 255.0 + Noise;
+                Rgb[Index * 3 + k] = static_cast<uint8_t>(Clamp(std::floor(Display + 0.5), 0.0, 255.0));
+            }
+        }
+    }
+    return Rgb;
+}
+
+double ToLinear(double Display) { return Pow(Display, 2.2); }
+Vec Colour(double r, double g, double b) { return {ToLinear(r), ToLinear(g), ToLinear(b)}; }
+
+void PutU16(std::vector<uint8_t>& Out, uint32_t v)
+{
+    Out.push_back(static_cast<uint8_t>(v));
+    Out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void PutU32(std::vector<uint8_t>& Out, uint32_t v)
+{
+    PutU16(Out, v & 0xFFFF);
+    PutU16(Out, v >> 16);
+}
+
+// 24-bit, uncompressed, bottom-up, no colour table; the width is a multiple
+// of 4 so the rows need no fill bytes.
+bool WriteBmp(const std::string& Path, int Width, int Height, const std::vector<uint8_t>& Rgb)
+{
+    if (Width % 4 != 0) {
+        fprintf(stderr, "texgen: %s: width %d is not a multiple of 4\n", Path.c_str(), Width);
+        return false;
+    }
+    uint32_t PixelBytes = static_cast<uint32_t>(Width) * Height * 3;
+    std::vector<uint8_t> Out;
+    Out.push_back('B');
+    Out.push_back('M');
+    PutU32(Out, 54 + PixelBytes);
+    PutU16(Out, 0);
+    PutU16(Out, 0);
+    PutU32(Out, 54);
+    PutU32(Out, 40);
+    PutU32(Out, static_cast<uint32_t>(Width));
+    PutU32(Out, static_cast<uint32_t>(Height));
+    PutU16(Out, 1);
+    PutU16(Out, 24);
+    PutU32(Out, 0);
+    PutU32(Out, PixelBytes);
+    PutU32(Out, 2835);
+    PutU32(Out, 2835);
+    PutU32(Out, 0);
+    PutU32(Out, 0);
+    for (size_t i = 0; i < Rgb.size(); i += 3) {
+        Out.push_back(Rgb[i + 2]);
+        Out.push_back(Rgb[i + 1]);
+        Out.push_back(Rgb[i]);
+    }
+    FILE* File = fopen(Path.c_str(), "wb");
+    if (File == nullptr) {
+        fprintf(stderr, "texgen: cannot write %s\n", Path.c_str());
+        return false;
+    }
+    bool Written = fwrite(Out.data(), 1, Out.size(), File) == Out.size();
+    Written = fclose(File) == 0 && Written;
+    if (!Written) fprintf(stderr, "texgen: error writing %s\n", Path.c_str());
+    return Written;
+}
+
+// ---------------------------------------------------------------- environment
+
+// A soft-edged rectangular light seen in direction Centre, sized by its
+// half-extents along Across and Along (tangent-plane units).
+struct SoftBox {
+    Vec Centre;
+    Vec Across;
+    Vec Along;
+    double HalfAcross;
+    double HalfAlong;
+    double Softness;
+    Vec Emission;
+};
+
+SoftBox MakeSoftBox(Vec Centre, Vec Up, double HalfAcross, double HalfAlong, double Softness, Vec Emission)
+{
+    SoftBox Box;
+    Box.Centre = Normalize(Centre);
+    Box.Along = Normalize(Cross(Box.Centre, Up));
+    Box.Across = Cross(Box.Along, Box.Centre);
+    Box.HalfAcross = HalfAcross;
+    Box.HalfAlong = HalfAlong;
+    Box.Softness = Softness;
+    Box.Emission = Emission;
+    return Box;
+}
+
+Vec LightOf(const SoftBox& Box, Vec R)
+{
+    double Facing = Dot(R, Box.Centre);
+    if (Facing <= 0.05) return {0.0, 0.0, 0.0};
+    double u = Dot(R, Box.Across) / Facing;
+    double v = Dot(R, Box.Along) / Facing;
+    double Inside = (1.0 - SmoothStep(Box.HalfAcross - Box.Softness, Box.HalfAcross + Box.Softness, std::fabs(u))) *
+                    (1.0 - SmoothStep(Box.HalfAlong - Box.Softness, Box.HalfAlong + Box.Softness, std::fabs(v)));
+    // Brighter towards the middle, as a diffuser is.
+    double Falloff = 1.0 - 0.25 * (u * u / (Box.HalfAcross * Box.HalfAcross + 1e-9));
+    return Box.Emission * (Inside * Clamp(Falloff, 0.0, 1.0));
+}
+
+struct Environment {
+    SoftBox Boxes[4];
+    int BoxCount;
+    Vec Sun;
+    Vec Horizon, Mid, Zenith, SunGlow, SunCore;
+    Vec GroundNear, GroundFar;
+};
+
+Environment MakeEnvironment()
+{
+    Environment Env;
+    // Eye space: x right, y up, z towards the viewer. The centre of the sphere
+    // map shows what is behind the viewer, the rim what is behind the object.
+    Env.BoxCount = 0;
+    // The key light: a wide softbox high above and behind the viewer.
+    Env.Boxes[Env.BoxCount++] = MakeSoftBox({0.15, 0.75, 0.65}, {0.0, 1.0, 0.0}, 0.32, 0.55, 0.05, Colour(0.97, 0.97, 0.96));
+    // Two tall strips at the sides, which draw long streaks along the blobs.
+    Env.Boxes[Env.BoxCount++] = MakeSoftBox({-0.85, 0.25, 0.45}, {0.0, 1.0, 0.0}, 0.55, 0.07, 0.025, Colour(0.92, 0.93, 0.95));
+    Env.Boxes[Env.BoxCount++] = MakeSoftBox({0.9, 0.2, 0.2}, {0.0, 1.0, 0.0}, 0.45, 0.05, 0.02, Colour(0.90, 0.89, 0.86));
+    Env.Sun = Normalize({0.45, 0.55, -0.7});
+    Env.Horizon = Colour(0.80, 0.86, 0.93);
+    Env.Mid = Colour(0.42, 0.60, 0.86);
+    Env.Zenith = Colour(0.10, 0.22, 0.52);
+    Env.SunGlow = Colour(0.55, 0.40, 0.22);
+    Env.SunCore = Colour(0.95, 0.90, 0.80);
+    Env.GroundNear = Colour(0.26, 0.23, 0.21);
+    Env.GroundFar = Colour(0.05, 0.045, 0.045);
+    return Env;
+}
+
+Vec SkyOf(const Environment& Env, Vec R)
+{
+    double h = R.y;
+    if (h >= 0.0) {
+        double a = 1.0 - Exp(-h * 9.0);
+        double b = SmoothStep(0.25, 1.0, h);
+        Vec Sky = Mix(Mix(Env.Horizon, Env.Mid, a), Env.Zenith, b);
+        // Warm glow around the sun behind the object, and its tight core.
+        double s = Clamp(Dot(R, Env.Sun), -1.0, 1.0);
+        Sky = Sky + Env.SunGlow * (0.5 * Exp((s - 1.0) * 6.0));
+        Sky = Sky + Env.SunCore * Exp((s - 1.0) * 400.0);
+        for (int i = 0; i < Env.BoxCount; i++) {
+            Vec Light = LightOf(Env.Boxes[i], R);
+            Sky = Sky + Light;
+        }
+        return Sky;
+    }
+    // Ground: dark and warm, a little lighter into the distance.
+    double d = -h;
+    Vec Ground = Mix(Env.GroundNear, Env.GroundFar, 1.0 - Exp(-d * 5.0));
+    return Ground;
+}
+
+// Caps each channel softly below 1, so bright lights stay bright without
+// flattening into a clipped plateau.
+Vec Tonemap(Vec c)
+{
+    auto Shoulder = [](double x) {
+        const double Knee = 0.6;
+        if (x <= Knee) return x;
+        double Excess = x - Knee;
+        return Knee + (0.99 - Knee) * (1.0 - Exp(-Excess / (0.99 - Knee)));
+    };
+    return {Shoulder(c.x), Shoulder(c.y), Shoulder(c.z)};
+}
+
+Vec EnvironmentColour(const Environment& Env, Vec R) { return Tonemap(SkyOf(Env, R)); }
+
+// The reflected direction a sphere-map texel stands for, with the map's
+// centre (0, 0) and rim at radius 1. Outside the disc the rim continues.
+Vec ReflectionAt(double x, double y)
+{
+    double r2 = x * x + y * y;
+    const double RimLimit = 0.997;
+    if (r2 > RimLimit * RimLimit) {
+        double Scale = RimLimit / std::sqrt(r2);
+        x = x * Scale;
+        y = y * Scale;
+        r2 = x * x + y * y;
+    }
+    double nz = std::sqrt(1.0 - r2);
+    return Normalize({2.0 * nz * x, 2.0 * nz * y, 2.0 * nz * nz - 1.0});
+}
+
+Image MakeChrome(int Size)
+{
+    Environment Env = MakeEnvironment();
+    Image Picture = MakeImage(Size, Size);
+    const int Samples = 6;
+    for (int j = 0; j < Size; j++) {
+        for (int i = 0; i < Size; i++) {
+            Vec Sum = {0.0, 0.0, 0.0};
+            for (int b = 0; b < Samples; b++) {
+                for (int a = 0; a < Samples; a++) {
+                    double x = 2.0 * (i + (a + 0.5) / Samples) / Size - 1.0;
+                    double y = 2.0 * (j + (b + 0.5) / Samples) / Size - 1.0;
+                    Sum = Sum + EnvironmentColour(Env, ReflectionAt(x, y));
+                }
+            }
+            Picture.Linear[static_cast<size_t>(j) * Size + i] = Sum * (1.0 / (Samples * Samples));
+        }
+    }
+    return Picture;
+}
+
+// ---------------------------------------------------------------- backdrop
+
+Image MakeBackground(int Width, int Height)
+{
+    Image Picture = MakeImage(Width, Height);
+    Vec Top = Colour(0.10, 0.11, 0.20);
+    Vec Bottom = Colour(0.025, 0.03, 0.055);
+    Vec Glow = Colour(0.20, 0.24, 0.36);
+    double Aspect = static_cast<double>(Width) / Height;
+    for (int j = 0; j < Height; j++) {
+        for (int i = 0; i < Width; i++) {
+            double u = (i + 0.5) / Width;
+            double v = (j + 0.5) / Height;  // 0 at the bottom
+            Vec c = Mix(Bottom, Top, SmoothStep(0.0, 1.0, v));
+            double dx = (u - 0.5) * Aspect;
+            double dy = v - 0.52;
+            double Radius2 = dx * dx + dy * dy;
+            // A quiet halo behind the blobs lifts their dark edges off the backdrop.
+            c = Mix(c, Glow, 0.75 * Exp(-Radius2 * 5.0));
+            // Slow clouds of light, barely there.
+            double n = Fbm(u * 3.0 * Aspect, v * 3.0, 5, 0xC0FFEEu);
+            c = c * (0.82 + 0.36 * n);
+            // Vignette.
+            double Corner = dx * dx / (Aspect * Aspect * 0.25) + dy * dy / 0.25;
+            c = c * (1.0 - 0.35 * SmoothStep(0.3, 1.6, Corner));
+            Picture.Linear[static_cast<size_t>(j) * Width + i] = c;
+        }
+    }
+    return Picture;
+}
+
+// ---------------------------------------------------------------- preview
+
+struct Texture {
+    int Width;
+    int Height;
+    std::vector<uint8_t> Rgb;
+};
+
+// Bilinear, clamped, with texel centres at half-integers, like GL_LINEAR.
+Vec Sample(const Texture& Tex, double s, double t)
+{
+    double x = s * Tex.Width - 0.5;
+    double y = t * Tex.Height - 0.5;
+    double fx = std::floor(x);
+    double fy = std::floor(y);
+    double tx = x - fx;
+    double ty = y - fy;
+    auto Texel = [&](int xi, int yi) {
+        xi = xi < 0 ? 0 : (xi >= Tex.Width ? Tex.Width - 1 : xi);
+        yi = yi < 0 ? 0 : (yi >= Tex.Height ? Tex.Height - 1 : yi);
+        const uint8_t* p = &Tex.Rgb[(static_cast<size_t>(yi) * Tex.Width + xi) * 3];
+        return Vec{p[0] / 255.0, p[1] / 255.0, p[2] / 255.0};
+    };
+    int x0 = static_cast<int>(fx);
+    int y0 = static_cast<int>(fy);
+    Vec a = Mix(Texel(x0, y0), Texel(x0 + 1, y0), tx);
+    Vec b = Mix(Texel(x0, y0 + 1), Texel(x0 + 1, y0 + 1), tx);
+    return Mix(a, b, ty);
+}
+
+double BlobField(Vec p, const Vec* Centres, int Count)
+{
+    double Sum = 0.0;
+    for (int i = 0; i < Count; i++) {
+        Vec d = p - Centres[i];
+        Sum = Sum + 0.16 / (Dot(d, d) + 1e-9);
+    }
+    return Sum;
+}
+
+// Three blobs in chrome over the backdrop, seen through a perspective
+// camera, with texture coordinates made the way sphere mapping makes them.
+std::vector<uint8_t> MakePreview(int Width, int Height, const Texture& Chrome, const Texture& Backdrop)
+{
+    std::vector<uint8_t> Rgb(static_cast<size_t>(Width) * Height * 3);
+    const Vec Centres[3] = {{-0.42, 0.12, -2.5}, {0.38, 0.28, -2.5}, {0.05, -0.35, -2.5}};
+    const double FocalY = 1.0 / 0.41421356;  // 45 degrees vertical field
+    for (int j = 0; j < Height; j++) {
+        for (int i = 0; i < Width; i++) {
+            double px = ((i + 0.5) / Width * 2.0 - 1.0) * Width / Height;
+            double py = (j + 0.5) / Height * 2.0 - 1.0;
+            Vec Dir = Normalize({px, py, -FocalY});
+            // The backdrop quad: 3.0 x 2.2 in the plane of the blob centres,
+            // 2.5 in front of the eye, hiding their far halves.
+            double sb = 0.5 + (Dir.x / -Dir.z * 2.5) / 3.0;
+            double tb = 0.5 + (Dir.y / -Dir.z * 2.5) / 2.2;
+            Vec c = Sample(Backdrop, sb, tb);
+            double t = 1.5;
+            double Previous = BlobField(Dir * t, Centres, 3) - 1.0;
+            for (int Step = 0; Step < 400 && Dir.z * t > -2.5; Step++) {
+                double Next = t + 0.006;
+                double Value = BlobField(Dir * Next, Centres, 3) - 1.0;
+                if (Previous < 0.0 && Value >= 0.0) {
+                    double Hit = t + 0.006 * (-Previous / (Value - Previous));
+                    Vec p = Dir * Hit;
+                    const double e = 1e-4;
+                    Vec g = {BlobField(p + Vec{e, 0, 0}, Centres, 3) - BlobField(p - Vec{e, 0, 0}, Centres, 3),
+                             BlobField(p + Vec{0, e, 0}, Centres, 3) - BlobField(p - Vec{0, e, 0}, Centres, 3),
+                             BlobField(p + Vec{0, 0, e}, Centres, 3) - BlobField(p - Vec{0, 0, e}, Centres, 3)};
+                    Vec n = Normalize(g * -1.0);
+                    Vec u = Normalize(p);
+                    Vec r = u - n * (2.0 * Dot(n, u));
+                    double m = 2.0 * std::sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
+                    c = Sample(Chrome, r.x / m + 0.5, r.y / m + 0.5);
+                    break;
+                }
+                Previous = Value;
+                t = Next;
+            }
+            size_t Index = (static_cast<size_t>(j) * Width + i) * 3;
+            Rgb[Index] = static_cast<uint8_t>(Clamp(std::floor(c.x * 255.0 + 0.5), 0.0, 255.0));
+            Rgb[Index + 1] = static_cast<uint8_t>(Clamp(std::floor(c.y * 255.0 + 0.5), 0.0, 255.0));
+            Rgb[Index + 2] = static_cast<uint8_t>(Clamp(std::floor(c.z * 255.0 + 0.5), 0.0, 255.0));
+        }
+    }
+    return Rgb;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: texgen OUTPUT_DIR [--preview]\n");
+        return 2;
+    }
+    std::string Directory = argv[1];
+    bool Preview = argc > 2 && strcmp(argv[2], "--preview") == 0;
+
+    Texture Chrome = {256, 256, Quantize(MakeChrome(256), 0x5EEDu)};
+    Texture Backdrop = {512, 384, Quantize(MakeBackground(512, 384), 0xBACCu)};
+    if (!WriteBmp(Directory + "/chrome.bmp", Chrome.Width, Chrome.Height, Chrome.Rgb)) return 1;
+    if (!WriteBmp(Directory + "/background.bmp", Backdrop.Width, Backdrop.Height, Backdrop.Rgb)) return 1;
+    if (Preview) {
+        std::vector<uint8_t> Rgb = MakePreview(640, 480, Chrome, Backdrop);
+        if (!WriteBmp(Directory + "/preview.bmp", 640, 480, Rgb)) return 1;
+    }
+    return 0;
+}
