@@ -83,9 +83,10 @@ bool IsSupportedPicture(int32_t Width, int32_t Height, uint16_t BitCount, uint32
     if (BitCount != 24 || Compression != 0) return false;
     if (Width < 0 || Height < 0 || Width % 4 != 0) return false;
     if (ColoursUsed > 0xFFFFFFFFu / 4) return false;
-    int64_t ScaledBits = static_cast<int64_t>(Width) * Height * BitCount;
-    if (ScaledBits > INT32_MAX) return false;
-    uint32_t PictureBytes = static_cast<uint32_t>(ScaledBits / 8);
+    // The pixel byte count is computed as Width * Height * 24 in 32 bits.
+    int64_t PixelCount = static_cast<int64_t>(Width) * Height;
+    if (PixelCount > INT32_MAX / BitCount) return false;
+    uint32_t PictureBytes = static_cast<uint32_t>(PixelCount * 3);
     return SizeImage == 0 || SizeImage >= PictureBytes;
 }
 

@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/fake_win32.h"
+#include "tests/support/fake_win32_files.h"
+#include "tests/unit/texture/bmp_file.h"
+#include "texture/bmp.h"
+
+namespace {
+
+const int32_t KeptWidth = -77;
+const int32_t KeptHeight = -99;
+const char* const Name = "test.bmp";
+
+struct ReaderCase {
+    const char* Title;
+    bool Present;
+    std::vector<uint8_t> Bytes;
+    const char* Box;  // the one "BMP Unit" text, or null for none
+    int32_t Width;    // after the call
+    int32_t Height;
+    bool Loads;
+    std::vector<uint8_t> Pixels;  // the whole buffer, when it loads
+};
+
+BmpFields Fields(int32_t Width, int32_t Height)
+{
+    BmpFields F;
+    F.Width = Width;
+    F.Height = Height;
+    return F;
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> Bytes, size_t Length)
+{
+    Bytes.resize(Length);
+    return Bytes;
+}
+
+std::vector<ReaderCase> ReaderCases()
+{
+    std::vector<ReaderCase> Cases;
+    const char* Unsupported = "Unsupported bitmap format";
+    std::vector<uint8_t> Good = BmpFile(Fields(4, 2), 0, 24);
+
+    Cases.push_back({"Missing", false, {}, "Error opening \"test.bmp", KeptWidth, KeptHeight, false, {}});
+    Cases.push_back({"FourByTwoSwapsEachPixel", true, Good, nullptr, 4, 2, true, SwappedCounting(24, 8)});
+    {
+        // Extra bytes after the pixel block are left unread.
+        std::vector<uint8_t> Extra = Good;
+        Extra.insert(Extra.end(), 100, 0x55);
+        Cases.push_back({"ExtraBytesIgnored", true, Extra, nullptr, 4, 2, true, SwappedCounting(24, 8)});
+    }
+    {
+        BmpFields F = Fields(4, 2);
+        F.Signature[0] = 'X';
+        F.Signature[1] = 'Y';
+        Cases.push_back({"WrongSignatureLoads", true, BmpFile(F, 0, 24), nullptr, 4, 2, true, SwappedCounting(24, 8)});
+    }
+    {
+        // The palette is skipped by its announced length, not by bfOffBits.
+        BmpFields F = Fields(4, 2);
+        F.ClrUsed = 8;
+        F.OffBits = 54;
+        Cases.push_back({"PaletteOfEightSkipped", true, BmpFile(F, 32, 24), nullptr, 4, 2, true, SwappedCounting(24, 8)});
+        F.OffBits = 2000;
+        Cases.push_back({"OffBitsNotConsulted", true, BmpFile(F, 32, 24), nullptr, 4, 2, true, SwappedCounting(24, 8)});
+        Cases.push_back({"ShortPalette", true, BmpFile(F, 31, 0), "Error reading palette", KeptWidth, KeptHeight, false, {}});
+    }
+    {
+        // biSizeImage decides the length; bytes past Width * Height * 3 stay as read.
+        BmpFields F = Fields(4, 2);
+        F.SizeImage = 30;
+        Cases.push_back({"LargerSizeImageKeptUnswapped", true, BmpFile(F, 0, 30), nullptr, 4, 2, true, SwappedCounting(30, 8)});
+        F.SizeImage = 24;
+        Cases.push_back({"ExactSizeImage", true, BmpFile(F, 0, 24), nullptr, 4, 2, true, SwappedCounting(24, 8)});
+    }
+    {
+        // An empty picture is no picture: no buffer, no box of the reader's.
+        Cases.push_back({"ZeroWidth", true, BmpFile(Fields(0, 2), 0, 0), nullptr, 0, 2, false, {}});
+        Cases.push_back({"ZeroHeight", true, BmpFile(Fields(8, 0), 0, 0), nullptr, 8, 0, false, {}});
+        // ... unless biSizeImage hands over bytes anyway; nothing is swapped.
+        BmpFields F = Fields(0, 0);
+        F.SizeImage = 12;
+        Cases.push_back({"ZeroSizeWithSizeImage", true, BmpFile(F, 0, 12), nullptr, 0, 0, true, SwappedCounting(12, 0)});
+    }
+    Cases.push_back({"Empty", true, {}, "Error reading header", KeptWidth, KeptHeight, false, {}});
+    Cases.push_back({"FileHeaderOnly", true, Cut(Good, 14), "Error reading header", KeptWidth, KeptHeight, false, {}});
+    Cases.push_back({"ShortInfoHeader", true, Cut(Good, 53), "Error reading header", KeptWidth, KeptHeight, false, {}});
+    Cases.push_back({"HeadersOnly", true, Cut(Good, 54), "Error reading bitmap data", 4, 2, false, {}});
+    Cases.push_back({"ShortPixelBlock", true, Cut(Good, 54 + 23), "Error reading bitmap data", 4, 2, false, {}});
+
+    // Pictures the swap pass or the upload would overrun.
+    struct Rejected {
+        const char* Title;
+        BmpFields F;
+    };
+    std::vector<Rejected> Rejects;
+    auto Add = [&](const char* Title, BmpFields F) { Rejects.push_back({Title, F}); };
+    BmpFields F = Fields(4, 2);
+    F.BitCount = 32;
+    Add("ThirtyTwoBit", F);
+    F = Fields(4, 2);
+    F.BitCount = 8;
+    F.ClrUsed = 256;
+    Add("EightBitPalette", F);
+    F = Fields(4, 2);
+    F.BitCount = 0;
+    Add("ZeroBitCount", F);
+    F = Fields(4, 2);
+    F.Compression = 1;
+    Add("RunLengthCompressed", F);
+    F = Fields(4, 2);
+    F.Compression = 3;
+    Add("BitFields", F);
+    Add("TopDown", Fields(4, -2));
+    Add("NegativeWidth", Fields(-4, 2));
+    Add("BothNegative", Fields(-4, -2));
+    Add("RowsWithFillBytes", Fields(3, 2));
+    Add("WidthFive", Fields(5, 1));
+    Add("Overflowing", Fields(65536, 65536));
+    // 4 * 22369622 * 24 is the first product past 2^31 - 1.
+    Add("ProductJustOverflows", Fields(4, 22369622));
+    Add("HugeBoth", Fields(0x7FFFFFFC, 0x7FFFFFFF));
+    F = Fields(4, 2);
+    F.SizeImage = 23;
+    Add("SizeImageTooSmall", F);
+    F = Fields(4, 2);
+    F.ClrUsed = 0x40000000;  // four bytes each: 2^32 wraps to 0
+    Add("PaletteLengthOverflows", F);
+    F = Fields(4, 2);
+    F.ClrUsed = 0xFFFFFFFF;
+    Add("PaletteLengthWraps", F);
+    for (const Rejected& R : Rejects) {
+        Cases.push_back({R.Title, true, BmpFile(R.F, 0, 24), Unsupported, KeptWidth, KeptHeight, false, {}});
+    }
+    return Cases;
+}
+
+// Keeps test names and failure output readable.
+void PrintTo(const ReaderCase& Case, std::ostream* Out) { *Out << Case.Title; }
+
+class ReaderTable : public ::testing::TestWithParam<ReaderCase> {
+protected:
+    void SetUp() override { FakeWin32::Reset(); }
+};
+
+TEST_P(ReaderTable, LoadsOrFailsAsExpected)
+{
+    const ReaderCase& C = GetParam();
+    if (C.Present) FakeWin32::AddFile(Name, C.Bytes);
+    int32_t Width = KeptWidth;
+    int32_t Height = KeptHeight;
+    uint8_t* Pixels = nullptr;
+    LoadBmp(Name, Width, Height, Pixels);
+
+    if (C.Box == nullptr) {
+        EXPECT_TRUE(FakeWin32::Boxes().empty());
+    } else {
+        ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
+        const FakeWin32::Box& Box = FakeWin32::Boxes()[0];
+        EXPECT_EQ(Box.Text, C.Box);
+        EXPECT_EQ(Box.Caption, "BMP Unit");
+        EXPECT_EQ(Box.Flags, static_cast<UINT>(MB_OK));
+        EXPECT_EQ(Box.Owner, nullptr);
+    }
+    EXPECT_EQ(Width, C.Width);
+    EXPECT_EQ(Height, C.Height);
+    if (!C.Loads) {
+        EXPECT_EQ(Pixels, nullptr);
+    } else {
+        ASSERT_NE(Pixels, nullptr);
+        // The buffer is exactly the pixel block: the last allocation's size.
+        ASSERT_FALSE(FakeWin32::HeapAllocations().empty());
+        EXPECT_EQ(FakeWin32::HeapAllocations().back(), C.Pixels.size());
+        EXPECT_EQ(std::vector<uint8_t>(Pixels, Pixels + C.Pixels.size()), C.Pixels);
+    }
+    // Whatever happened, the file is not left open, and no read went past
+    // the headers, the palette and the pixel block.
+    EXPECT_EQ(FakeWin32::OpenHandleCount(), 0);
+    for (const FakeWin32::FileRead& Read : FakeWin32::FileReads()) {
+        EXPECT_LE(Read.Offset + Read.Requested, 54u + 32u + 30u) << "read at " << Read.Offset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedFiles, ReaderTable, ::testing::ValuesIn(ReaderCases()),
+                         [](const ::testing::TestParamInfo<ReaderCase>& Info) { return std::string(Info.param.Title); });
+
+class LoadBmpTest : public ::testing::Test {
+protected:
+    void SetUp() override { FakeWin32::Reset(); }
+};
+
+TEST_F(LoadBmpTest, OpensReadsAndClosesInOrder)
+{
+    BmpFields F = Fields(4, 2);
+    F.ClrUsed = 2;
+    FakeWin32::AddFile("chrome.bmp", BmpFile(F, 8, 24));
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint8_t* Pixels = nullptr;
+    LoadBmp("chrome.bmp", Width, Height, Pixels);
+    ASSERT_NE(Pixels, nullptr);
+
+    ASSERT_EQ(FakeWin32::FileOpens().size(), 1u);
+    const FakeWin32::FileOpen& Open = FakeWin32::FileOpens()[0];
+    EXPECT_EQ(Open.Name, "chrome.bmp");
+    EXPECT_EQ(Open.Access, static_cast<DWORD>(GENERIC_READ));
+    EXPECT_EQ(Open.ShareMode, static_cast<DWORD>(FILE_SHARE_READ));
+    EXPECT_FALSE(Open.HasSecurity);
+    EXPECT_EQ(Open.Disposition, static_cast<DWORD>(OPEN_EXISTING));
+    EXPECT_EQ(Open.FlagsAndAttributes, 0u);
+    EXPECT_FALSE(Open.HasTemplate);
+
+    std::vector<std::string> Expected = {
+        "CreateFileA(chrome.bmp)",    "ReadFile(chrome.bmp, 14)", "ReadFile(chrome.bmp, 40)",
+        "GetProcessHeap()",           "HeapAlloc(8)",             "ReadFile(chrome.bmp, 8)",
+        "GetProcessHeap()",           "HeapAlloc(24)",            "ReadFile(chrome.bmp, 24)",
+        "CloseHandle(chrome.bmp)",
+    };
+    EXPECT_EQ(FakeWin32::Calls(), Expected);
+}
+
+TEST_F(LoadBmpTest, LongNameIsCutInTheBox)
+{
+    std::string LongName(300, 'n');
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint8_t* Pixels = nullptr;
+    LoadBmp(LongName.c_str(), Width, Height, Pixels);
+    ASSERT_EQ(FakeWin32::FileOpens().size(), 1u);
+    EXPECT_EQ(FakeWin32::FileOpens()[0].Name, LongName);  // opened by its whole name
+    ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
+    EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Error opening \"" + std::string(240, 'n'));
+}
+
+// The reader trusts only bytes it has been given: a header announcing more
+// than the file holds costs at most one bounded step of memory.
+TEST_F(LoadBmpTest, AnnouncedLengthsBeyondTheFileAllocateLittle)
+{
+    struct Case {
+        const char* Title;
+        BmpFields F;
+        const char* Box;
+    };
+    BmpFields HugeImage = Fields(4, 2);
+    HugeImage.SizeImage = 0x80000000u;
+    BmpFields HugePalette = Fields(4, 2);
+    HugePalette.ClrUsed = 0x3FFFFFFF;
+    BmpFields LargestPicture = Fields(4, 22369621);  // 4 * 22369621 * 24 still fits
+    BmpFields MaxSizeImage = Fields(4, 2);
+    MaxSizeImage.SizeImage = 0xFFFFFFFFu;
+    const Case Cases[] = {
+        {"2 GB pixel block", HugeImage, "Error reading bitmap data"},
+        {"4 GB pixel block", MaxSizeImage, "Error reading bitmap data"},
+        {"4 GB palette", HugePalette, "Error reading palette"},
+        {"largest computed block", LargestPicture, "Error reading bitmap data"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Title);
+        FakeWin32::Reset();
+        FakeWin32::AddFile(Name, BmpFile(C.F, 0, 5000));
+        int32_t Width = 0;
+        int32_t Height = 0;
+        uint8_t* Pixels = nullptr;
+        LoadBmp(Name, Width, Height, Pixels);
+        EXPECT_EQ(Pixels, nullptr);
+        ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
+        EXPECT_EQ(FakeWin32::Boxes()[0].Text, C.Box);
+        size_t Largest = 0;
+        for (size_t Size : FakeWin32::HeapAllocations()) Largest = std::max(Largest, Size);
+        EXPECT_LE(Largest, size_t(4) << 20);
+    }
+}
+
+// Pictures past the reader's step size arrive in several reads; the result
+// must be the same as one read would give.
+TEST_F(LoadBmpTest, LargePictureReadInStepsArrivesWhole)
+{
+    const int32_t Side = 1200;  // 4.32 MB of pixels
+    const uint32_t Bytes = Side * Side * 3;
+    std::vector<uint8_t> File = BmpHeaders(Fields(Side, Side));
+    for (uint32_t I = 0; I < Bytes; I++) File.push_back(static_cast<uint8_t>((I * 7) ^ (I >> 11)));
+    FakeWin32::AddFile(Name, File);
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint8_t* Pixels = nullptr;
+    LoadBmp(Name, Width, Height, Pixels);
+    ASSERT_NE(Pixels, nullptr);
+    EXPECT_TRUE(FakeWin32::Boxes().empty());
+    EXPECT_EQ(FakeWin32::HeapAllocations().back(), Bytes);
+    bool Same = true;
+    for (uint32_t P = 0; P < Bytes / 3 && Same; P++) {
+        Same = Pixels[3 * P] == File[54 + 3 * P + 2] && Pixels[3 * P + 1] == File[54 + 3 * P + 1] &&
+               Pixels[3 * P + 2] == File[54 + 3 * P];
+        if (!Same) ADD_FAILURE() << "pixel " << P << " differs";
+    }
+
+    // One byte short of the same picture is a failed read.
+    FakeWin32::Reset();
+    File.pop_back();
+    FakeWin32::AddFile(Name, File);
+    Pixels = nullptr;
+    LoadBmp(Name, Width, Height, Pixels);
+    EXPECT_EQ(Pixels, nullptr);
+    ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
+    EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Error reading bitmap data");
+}
+
+// Only the delivered byte count decides; a failing read delivers nothing.
+TEST_F(LoadBmpTest, FailingSystemCalls)
+{
+    struct Case {
+        const char* Function;
+        int Occurrence;
+        const char* Box;
+    };
+    const Case Cases[] = {
+        {"CreateFileA", 1, "Error opening \"test.bmp"},
+        {"ReadFile", 1, "Error reading header"},
+        {"ReadFile", 2, "Error reading header"},
+        {"ReadFile", 3, "Error reading palette"},
+        {"ReadFile", 4, "Error reading bitmap data"},
+    };
+    BmpFields F = Fields(4, 2);
+    F.ClrUsed = 1;
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(std::string(C.Function) + " #" + std::to_string(C.Occurrence));
+        FakeWin32::Reset();
+        FakeWin32::AddFile(Name, BmpFile(F, 4, 24));
+        FakeWin32::FailCall(C.Function, C.Occurrence);
+        int32_t Width = 0;
+        int32_t Height = 0;
+        uint8_t* Pixels = nullptr;
+        LoadBmp(Name, Width, Height, Pixels);
+        EXPECT_EQ(Pixels, nullptr);
+        ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
+        EXPECT_EQ(FakeWin32::Boxes()[0].Text, C.Box);
+    }
+}
+
+// Running out of memory is not a load failure to report: the process ends.
+TEST_F(LoadBmpTest, AllocationFailureEndsTheProcess)
+{
+    for (const char* Function : {"HeapAlloc", "GetProcessHeap"}) {
+        SCOPED_TRACE(Function);
+        FakeWin32::Reset();
+        FakeWin32::AddFile(Name, BmpFile(Fields(4, 2), 0, 24));
+        FakeWin32::FailCall(Function);
+        int32_t Width = 0;
+        int32_t Height = 0;
+        uint8_t* Pixels = nullptr;
+        try {
+            LoadBmp(Name, Width, Height, Pixels);
+            ADD_FAILURE() << "LoadBmp returned";
+        } catch (const FakeWin32::ProcessExit& Exit) {
+            EXPECT_NE(Exit.Code, 0u);
+        }
+        EXPECT_TRUE(FakeWin32::Boxes().empty());
+        EXPECT_EQ(Pixels, nullptr);
+    }
+}
+
+}  // namespace
