@@ -1,0 +1,70 @@
+#include "shell/win_main.h"
+
+#include <cstdint>
+
+#include "common/shared_state.h"
+#include "render/frame.h"
+#include "render/render_state.h"
+#include "shell/render_window.h"
+
+namespace {
+
+// Every exception masked (so 1/0 gives an infinity and 0/0 a NaN), 64-bit
+// significands, round to nearest. Set once, before WinMain, never changed.
+void SetFloatingPointUnit()
+{
+#if defined(__i386__) || defined(__x86_64__)
+    const uint16_t ControlWord = 0x133F;
+    __asm__ __volatile__("fldcw %0" : : "m"(ControlWord));
+    // The arithmetic itself runs on SSE: keep its exceptions masked and its
+    // rounding at nearest too (the power-on value).
+    const uint32_t SseControl = 0x1F80;
+    __asm__ __volatile__("ldmxcsr %0" : : "m"(SseControl));
+#endif
+}
+
+}  // namespace
+
+// A static initializer in the same object file as WinMain, so whatever links
+// the entry point also gets the set-up, and it runs before WinMain is entered.
+bool FloatingPointUnitReady = (SetFloatingPointUnit(), true);
+
+extern "C" int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    bool Done = false;
+    MSG Message;
+
+    // A failed set-up has been reported and cleaned up already.
+    if (!CreateRenderWindow(800, 600, false, 32)) return 0;
+
+    // The clock starts once the window, the context and the textures are ready.
+    const uint32_t StartTime = GetTickCount();
+    while (!Done) {
+        if (PeekMessageA(&Message, nullptr, 0, 0, PM_REMOVE)) {
+            if (Message.message == WM_QUIT) {
+                Done = true;
+            } else {
+                TranslateMessage(&Message);
+                DispatchMessageA(&Message);
+            }
+        } else {
+            FrameCount = static_cast<int32_t>(static_cast<uint32_t>(FrameCount) + 1u);
+            // Tick arithmetic wraps at 2^32: the difference and the sum are
+            // taken modulo 2^32 and read as signed values.
+            const int32_t Previous = ElapsedTime;
+            const int32_t Raw = static_cast<int32_t>(static_cast<uint32_t>(GetTickCount()) - StartTime);
+            const int32_t Sum = static_cast<int32_t>(static_cast<uint32_t>(Previous) + static_cast<uint32_t>(Raw));
+            ElapsedTime = Sum / 2;
+            DrawFrame();
+            SwapBuffers(DeviceContext);
+            // Escape ends the loop after the frame it was seen in.
+            if (Keys[VK_ESCAPE])
+                Done = true;
+            else
+                HandleKeys();
+        }
+    }
+
+    DestroyRenderWindow(false);
+    return 0;
+}
