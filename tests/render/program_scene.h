@@ -69,7 +69,10 @@ protected:
     {
         mkdir(GLIMMERAX_ARTIFACT_DIR, 0755);
         const std::string Path = std::string(GLIMMERAX_ARTIFACT_DIR) + "/" + Name + ".png";
-        EXPECT_TRUE(WritePng(Path, Frame.Rgba.data(), Frame.Width, Frame.Height)) << Path;
+        // Opaque, as a window shows it: the clear colour's alpha 0 is not seen.
+        std::vector<uint8_t> Opaque = Frame.Rgba;
+        for (size_t I = 3; I < Opaque.size(); I += 4) Opaque[I] = 255;
+        EXPECT_TRUE(WritePng(Path, Opaque.data(), Frame.Width, Frame.Height)) << Path;
         std::printf("frame written to %s\n", Path.c_str());
     }
 
