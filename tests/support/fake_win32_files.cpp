@@ -20,7 +20,8 @@ std::vector<OpenFile> Handles;  // handle value = index + 1, never reused until 
 std::vector<FakeWin32::FileOpen> OpenLog;
 std::vector<FakeWin32::FileRead> ReadLog;
 std::vector<size_t> AllocationSizes;
-std::vector<void*> AllocatedBlocks;
+// Never destroyed, so blocks still held at exit stay reachable for the leak checker.
+std::vector<void*>& AllocatedBlocks = *new std::vector<void*>;
 
 // Any non-null value does: the fake keeps one heap.
 HANDLE const FakeHeap = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x4EA9));

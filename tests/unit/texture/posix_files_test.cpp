@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -76,6 +77,7 @@ TEST(PosixFiles, GeneratedChromeLoadsThroughTheRealFiles)
         ASSERT_EQ(Pixels[3 * P + 1], Bytes[54 + 3 * P + 1]) << P;
         ASSERT_EQ(Pixels[3 * P + 2], Bytes[54 + 3 * P]) << P;
     }
+    free(Pixels);  // the program keeps its buffers; the test need not
 }
 
 TEST(PosixFiles, MissingFileFailsTheLoad)
