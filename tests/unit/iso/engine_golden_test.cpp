@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+
+#include "common/shared_state.h"
+#include "iso/blob_field.h"
 
 #include "tests/reference/reference_engine.h"
 #include "tests/support/gl_recorder.h"
@@ -50,4 +54,21 @@ TEST(EngineGolden, FramesHashToTheirRecordedValues)
         RunReferenceFrame(S);
         EXPECT_EQ(GlRecorder::Hash(), G.Hash) << "reference, size " << G.GridSize << ", time " << G.Time;
     }
+}
+
+// The blob paths are where the platforms' sine and cosine enter; a frame
+// hash covers only a few times, so the centres are hashed over many more,
+// spread across the whole 32-bit clock.
+TEST(EngineGolden, BlobPathsHashToTheirRecordedValue)
+{
+    std::memcpy(Blobs, InitialBlobs, sizeof Blobs);
+    uint64_t Hash = 1469598103934665603ull;
+    for (int64_t n = -100000; n <= 100000; n++) {
+        ElapsedTime = (int32_t)(n * 21473);  // reaches both ends of the clock
+        AnimateBlobs();
+        unsigned char Bytes[sizeof Blobs];
+        std::memcpy(Bytes, Blobs, sizeof Bytes);
+        for (unsigned char B : Bytes) Hash = (Hash ^ B) * 1099511628211ull;
+    }
+    EXPECT_EQ(Hash, 0x8bc90504dd080d82ull);
 }
