@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Times a whole frame on Mesa's software rasterizer (OSMesa) at GridSize 25
+# and 50 against the GL floor (the same frame's GL calls replayed with no
+# engine work), and prints the ratios. Extra arguments go to the benchmark,
+# e.g. --benchmark_filter=/50.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD=build/bench-frame
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMMERAX_BENCHMARKS=ON >/dev/null
+cmake --build "$BUILD" --target frame_bench -- -j"$(nproc)"
+# Interleaved repetitions so machine noise falls on both sides alike.
+"$BUILD"/bin/frame_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true "$@"
