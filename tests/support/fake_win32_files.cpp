@@ -49,6 +49,33 @@ const bool ResetHookRegistered = (FakeWin32::AddResetHook(&ResetFiles), true);
 
 }  // namespace
 
+#if defined(_WIN32)
+// The static runtime (winpthread, libstdc++, GoogleTest) calls the real
+// CloseHandle through its import pointer. Defining that pointer here keeps the
+// linker from pulling kernel32's stub for it, whose own CloseHandle would
+// clash with the fake's; the pointer leads to the real function.
+extern "C" __declspec(dllimport) void* __stdcall GetModuleHandleW(const wchar_t* ModuleName);
+extern "C" __declspec(dllimport) void* __stdcall GetProcAddress(void* Module, const char* ProcName);
+
+namespace {
+typedef BOOL(WINAPI* CloseHandleFunction)(HANDLE);
+CloseHandleFunction SystemCloseHandle = nullptr;  // no guarded static: the runtime's locks close handles
+
+BOOL WINAPI CallSystemCloseHandle(HANDLE Object)
+{
+    if (SystemCloseHandle == nullptr) {
+        SystemCloseHandle =
+            reinterpret_cast<CloseHandleFunction>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CloseHandle"));
+    }
+    return SystemCloseHandle(Object);
+}
+}  // namespace
+
+extern "C" {
+CloseHandleFunction ImportedCloseHandle __asm__("__imp__CloseHandle@4") = &CallSystemCloseHandle;
+}
+#endif
+
 namespace FakeWin32 {
 
 void AddFile(const std::string& Name, const std::vector<uint8_t>& Bytes) { Files[Name] = Bytes; }
