@@ -1,16 +1,34 @@
-// Message boxes of the Win32 slice on Linux, for now as lines on stderr.
+// Message boxes of the Win32 slice on Linux: a real SDL box with one OK
+// button; a line on stderr only when no display can be had.
 
 #include <cstdio>
 
-#include "platform/win32.h"
+#include "platform/sdl/sdl_slice.h"
+
+namespace {
+
+Uint32 BoxKind(UINT Type)
+{
+    switch (Type & 0xF0) {
+    case 0x10: return SDL_MESSAGEBOX_ERROR;        // MB_ICONERROR
+    case 0x30: return SDL_MESSAGEBOX_WARNING;      // MB_ICONWARNING
+    case 0x40: return SDL_MESSAGEBOX_INFORMATION;  // MB_ICONINFORMATION
+    default: return 0;
+    }
+}
+
+}  // namespace
 
 extern "C" {
 
+// Modal like its Windows namesake: returns once the box is closed.
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
-    (void)hWnd;
-    (void)uType;
-    fprintf(stderr, "%s: %s\n", lpCaption != nullptr ? lpCaption : "", lpText != nullptr ? lpText : "");
+    const char* Text = lpText != nullptr ? lpText : "";
+    // Windows captions an untitled box "Error".
+    const char* Caption = lpCaption != nullptr ? lpCaption : "Error";
+    if (SDL_ShowSimpleMessageBox(BoxKind(uType), Caption, Text, SdlWindowOf(hWnd)) == 0) return IDOK;
+    fprintf(stderr, "%s: %s\n", Caption, Text);
     fflush(stderr);
     return IDOK;
 }

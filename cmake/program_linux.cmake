@@ -1,0 +1,31 @@
+# glimmerax: the program built natively for Linux. The Win32 calls of the
+# shell and the reader come from our layer on SDL2 (platform/sdl/); OpenGL
+# and GLU are the system's.
+if(NOT WIN32)
+  find_package(SDL2 REQUIRED)
+  set(OpenGL_GL_PREFERENCE GLVND)
+  find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+  if(NOT TARGET OpenGL::GLU)
+    message(FATAL_ERROR "GLU not found (Debian: libglu1-mesa-dev)")
+  endif()
+
+  # The layer on its own, so its tests can link it without the program.
+  file(GLOB GLIMMERAX_SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/sdl/*.cpp)
+  list(REMOVE_ITEM GLIMMERAX_SDL_SOURCES ${CMAKE_SOURCE_DIR}/platform/sdl/main.cpp)
+  add_library(glimmerax_sdl STATIC ${GLIMMERAX_SDL_SOURCES})
+  target_include_directories(glimmerax_sdl PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(glimmerax_sdl PUBLIC SDL2::SDL2)
+
+  if(TARGET glimmerax_shell)
+    add_executable(glimmerax ${CMAKE_SOURCE_DIR}/platform/sdl/main.cpp)
+    target_link_libraries(glimmerax PRIVATE glimmerax_shell glimmerax_core glimmerax_sdl OpenGL::GLU OpenGL::GL)
+    # It reads chrome.bmp and background.bmp from its working directory;
+    # the generator writes them next to it in bin/.
+    foreach(PICTURES glimmerax_textures glimmerax_pictures textures pictures)
+      if(TARGET ${PICTURES})
+        add_dependencies(glimmerax ${PICTURES})
+        break()
+      endif()
+    endforeach()
+  endif()
+endif()
