@@ -268,11 +268,11 @@ Vec LightOf(const SoftBox& Box, Vec R)
 }
 
 struct Environment {
-    SoftBox Boxes[4];
+    SoftBox Boxes[8];
     int BoxCount;
     Vec Sun;
     Vec Horizon, Mid, Zenith, SunGlow, SunCore;
-    Vec GroundNear, GroundFar;
+    Vec GroundHorizon, GroundFloor;
 };
 
 Environment MakeEnvironment()
@@ -286,18 +286,23 @@ Environment MakeEnvironment()
     // Two tall strips at the sides, which draw long streaks along the blobs.
     Env.Boxes[Env.BoxCount++] = MakeSoftBox({-0.85, 0.25, 0.45}, {0.0, 1.0, 0.0}, 0.55, 0.07, 0.025, Colour(0.92, 0.93, 0.95));
     Env.Boxes[Env.BoxCount++] = MakeSoftBox({0.9, 0.2, 0.2}, {0.0, 1.0, 0.0}, 0.45, 0.05, 0.02, Colour(0.90, 0.89, 0.86));
+    // Small spots high up, for sparks that run over the surface as it turns.
+    Env.Boxes[Env.BoxCount++] = MakeSoftBox({-0.45, 0.55, 0.7}, {0.0, 1.0, 0.0}, 0.05, 0.05, 0.02, Colour(0.98, 0.97, 0.95));
+    Env.Boxes[Env.BoxCount++] = MakeSoftBox({0.6, 0.45, -0.2}, {0.0, 1.0, 0.0}, 0.06, 0.06, 0.02, Colour(0.98, 0.96, 0.92));
+    // A warm bounce card low in front, so the lower half has a light of its own.
+    Env.Boxes[Env.BoxCount++] = MakeSoftBox({-0.25, -0.45, 0.85}, {0.0, 1.0, 0.0}, 0.16, 0.42, 0.08, Colour(0.62, 0.52, 0.42));
     Env.Sun = Normalize({0.45, 0.55, -0.7});
-    Env.Horizon = Colour(0.80, 0.86, 0.93);
-    Env.Mid = Colour(0.42, 0.60, 0.86);
-    Env.Zenith = Colour(0.10, 0.22, 0.52);
+    Env.Horizon = Colour(0.90, 0.93, 0.96);
+    Env.Mid = Colour(0.50, 0.66, 0.88);
+    Env.Zenith = Colour(0.08, 0.18, 0.45);
     Env.SunGlow = Colour(0.55, 0.40, 0.22);
     Env.SunCore = Colour(0.95, 0.90, 0.80);
-    Env.GroundNear = Colour(0.26, 0.23, 0.21);
-    Env.GroundFar = Colour(0.05, 0.045, 0.045);
+    Env.GroundHorizon = Colour(0.07, 0.055, 0.05);
+    Env.GroundFloor = Colour(0.46, 0.38, 0.31);
     return Env;
 }
 
-Vec SkyOf(const Environment& Env, Vec R)
+Vec BackdropOf(const Environment& Env, Vec R)
 {
     double h = R.y;
     if (h >= 0.0) {
@@ -308,15 +313,17 @@ Vec SkyOf(const Environment& Env, Vec R)
         double s = Clamp(Dot(R, Env.Sun), -1.0, 1.0);
         Sky = Sky + Env.SunGlow * (0.5 * Exp((s - 1.0) * 6.0));
         Sky = Sky + Env.SunCore * Exp((s - 1.0) * 400.0);
-        for (int i = 0; i < Env.BoxCount; i++) {
-            Vec Light = LightOf(Env.Boxes[i], R);
-            Sky = Sky + Light;
-        }
         return Sky;
     }
-    // Ground: dark and warm, a little lighter into the distance.
+    // Ground: darkest right at the horizon, warming and brightening towards
+    // the floor below, the contrast that makes a surface read as chrome.
+    // Faint drifts of sand on it, fading out before the horizon.
     double d = -h;
-    Vec Ground = Mix(Env.GroundNear, Env.GroundFar, 1.0 - Exp(-d * 5.0));
+    double Distance = 1.0 / (d > 0.02 ? d : 0.02);
+    double Sand = Fbm(R.x * Distance * 1.3 + 5.0, R.z * Distance * 1.3 + 9.0, 4, 0x5A4Du) - 0.5;
+    double Rise = SmoothStep(0.03, 0.9, d);
+    Vec Ground = Mix(Env.GroundHorizon, Env.GroundFloor, Rise);
+    Ground = Ground * (1.0 + 0.6 * Sand * SmoothStep(0.1, 0.6, d));
     return Ground;
 }
 
@@ -333,7 +340,12 @@ Vec Tonemap(Vec c)
     return {Shoulder(c.x), Shoulder(c.y), Shoulder(c.z)};
 }
 
-Vec EnvironmentColour(const Environment& Env, Vec R) { return Tonemap(SkyOf(Env, R)); }
+Vec EnvironmentColour(const Environment& Env, Vec R)
+{
+    Vec c = BackdropOf(Env, R);
+    for (int i = 0; i < Env.BoxCount; i++) c = c + LightOf(Env.Boxes[i], R);
+    return Tonemap(c);
+}
 
 // The reflected direction a sphere-map texel stands for, with the map's
 // centre (0, 0) and rim at radius 1. Outside the disc the rim continues.
@@ -377,9 +389,10 @@ Image MakeChrome(int Size)
 Image MakeBackground(int Width, int Height)
 {
     Image Picture = MakeImage(Width, Height);
-    Vec Top = Colour(0.10, 0.11, 0.20);
-    Vec Bottom = Colour(0.025, 0.03, 0.055);
-    Vec Glow = Colour(0.20, 0.24, 0.36);
+    Vec Top = Colour(0.13, 0.09, 0.21);
+    Vec Bottom = Colour(0.025, 0.02, 0.045);
+    Vec Glow = Colour(0.27, 0.20, 0.36);
+    Vec Beam = Colour(0.24, 0.19, 0.34);
     double Aspect = static_cast<double>(Width) / Height;
     for (int j = 0; j < Height; j++) {
         for (int i = 0; i < Width; i++) {
@@ -387,16 +400,21 @@ Image MakeBackground(int Width, int Height)
             double v = (j + 0.5) / Height;  // 0 at the bottom
             Vec c = Mix(Bottom, Top, SmoothStep(0.0, 1.0, v));
             double dx = (u - 0.5) * Aspect;
-            double dy = v - 0.52;
+            double dy = v - 0.5;
             double Radius2 = dx * dx + dy * dy;
             // A quiet halo behind the blobs lifts their dark edges off the backdrop.
-            c = Mix(c, Glow, 0.75 * Exp(-Radius2 * 5.0));
+            c = Mix(c, Glow, 0.8 * Exp(-Radius2 * 4.0));
+            // Soft shafts of light falling from above the top edge.
+            double Slope = dx / (1.6 - v);
+            double Shafts = Fbm(Slope * 7.0, 0.5, 3, 0xBEA3u);
+            Shafts = SmoothStep(0.38, 0.78, Shafts) * SmoothStep(0.15, 1.0, v) * 0.75;
+            c = c + Beam * Shafts;
             // Slow clouds of light, barely there.
             double n = Fbm(u * 3.0 * Aspect, v * 3.0, 5, 0xC0FFEEu);
-            c = c * (0.82 + 0.36 * n);
+            c = c * (0.85 + 0.30 * n);
             // Vignette.
             double Corner = dx * dx / (Aspect * Aspect * 0.25) + dy * dy / 0.25;
-            c = c * (1.0 - 0.35 * SmoothStep(0.3, 1.6, Corner));
+            c = c * (1.0 - 0.45 * SmoothStep(0.3, 1.8, Corner));
             Picture.Linear[static_cast<size_t>(j) * Width + i] = c;
         }
     }
@@ -438,7 +456,7 @@ double BlobField(Vec p, const Vec* Centres, int Count)
     double Sum = 0.0;
     for (int i = 0; i < Count; i++) {
         Vec d = p - Centres[i];
-        Sum = Sum + 0.16 / (Dot(d, d) + 1e-9);
+        Sum = Sum + 0.09 / (Dot(d, d) + 1e-9);
     }
     return Sum;
 }

@@ -72,16 +72,27 @@ TEST(GeneratedPictures, ChromeIsASkyAboveGroundSphereMap)
     ExpectPlainLayout(P);
     EXPECT_EQ(P.Width, 256);
     EXPECT_EQ(P.Height, 256);
-    // Texture row 0 is the bottom: the ground there, the sky near the top.
-    double Sky = 0.0;
-    double Ground = 0.0;
-    for (int X = 96; X < 160; X++) {
-        for (int D = 150; D < 190; D++) {
-            Sky += Luminance(P, X, D);
-            Ground += Luminance(P, X, 255 - D);
+    // Texture row 0 is the bottom. The horizon runs across the middle: bright
+    // sky just above it, dark ground just below, and the sky is the blue one.
+    double AboveHorizon = 0.0;
+    double BelowHorizon = 0.0;
+    double SkyBlueMinusRed = 0.0;
+    double GroundBlueMinusRed = 0.0;
+    for (int X = 64; X < 192; X++) {
+        for (int D = 2; D < 6; D++) {
+            AboveHorizon += Luminance(P, X, 128 + D);
+            BelowHorizon += Luminance(P, X, 127 - D);
+        }
+        for (int D = 20; D < 60; D++) {
+            const uint8_t* Up = P.Pixels + (static_cast<size_t>(128 + D) * P.Width + X) * 3;
+            const uint8_t* Down = P.Pixels + (static_cast<size_t>(127 - D) * P.Width + X) * 3;
+            SkyBlueMinusRed += Up[2] - Up[0];
+            GroundBlueMinusRed += Down[2] - Down[0];
         }
     }
-    EXPECT_GT(Sky, 2.0 * Ground);
+    EXPECT_GT(AboveHorizon, 3.0 * BelowHorizon);
+    EXPECT_GT(SkyBlueMinusRed, 0.0);
+    EXPECT_LT(GroundBlueMinusRed, 0.0);
     // Strong highlights, but not clipped into flat white.
     int Clipped = 0;
     double Brightest = 0.0;
