@@ -4,10 +4,7 @@
 #include <cstring>
 
 #include "platform/win32.h"
-
-// Declared as <windows.h> declares it, so the shell's one definition links
-// on both systems.
-extern "C" int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);
+#include "shell/win_main.h"
 
 int main(int argc, char** argv)
 {

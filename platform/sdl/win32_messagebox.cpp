@@ -2,6 +2,7 @@
 // button; a line on stderr only when no display can be had.
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/sdl/sdl_slice.h"
 
@@ -27,6 +28,13 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     const char* Text = lpText != nullptr ? lpText : "";
     // Windows captions an untitled box "Error".
     const char* Caption = lpCaption != nullptr ? lpCaption : "Error";
+    // A trace for watching from outside, as Wine's msgbox channel gives:
+    // the box's own text cannot be read off the screen.
+    const char* Trace = SDL_getenv("GLIMMERAX_TRACE");
+    if (Trace != nullptr && strstr(Trace, "msgbox") != nullptr) {
+        fprintf(stderr, "msgbox: %s: %s\n", Caption, Text);
+        fflush(stderr);
+    }
     if (SDL_ShowSimpleMessageBox(BoxKind(uType), Caption, Text, SdlWindowOf(hWnd)) == 0) return IDOK;
     fprintf(stderr, "%s: %s\n", Caption, Text);
     fflush(stderr);

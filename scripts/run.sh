@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Builds and runs the demo: installs what is missing, builds the program and
+# its two pictures, and starts it in the folder that holds them.
+#
+#   scripts/run.sh [--wine] [--headless] [--seconds N] [--screenshot FILE] [--build-dir DIR]
+#
+#   (no option)   glimmerax, the native Linux program (SDL2), on your display
+#   --wine        glimmerax.exe, the 32-bit Windows program, under Wine
+#   --headless    on a virtual display even when a real one is there
+#   --seconds N   how long a headless run lasts before Escape (default 5)
+#   --screenshot FILE  where a headless run saves its picture
+#                 (default: screenshot.png in the build folder)
+#   --build-dir DIR    build there instead of the preset's folder
+#
+# With no usable display (no $DISPLAY, or one that does not answer) the run
+# is headless: the program runs on Xvfb for a few seconds, the window titles
+# it showed are printed, a screenshot is saved, and Escape ends it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT="$(pwd)"
+
+WINE=0
+HEADLESS=0
+RUN_SECONDS=5
+SCREENSHOT=""
+BUILD_DIR=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --wine) WINE=1; shift ;;
+    --headless) HEADLESS=1; shift ;;
+    --seconds) RUN_SECONDS="$2"; shift 2 ;;
+    --screenshot) SCREENSHOT="$2"; shift 2 ;;
+    --build-dir) BUILD_DIR="$2"; shift 2 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
+  esac
+done
+[[ "$RUN_SECONDS" =~ ^[0-9]+$ ]] || { echo "--seconds takes a whole number" >&2; exit 2; }
+
+scripts/install-deps.sh
+
+if [ "$WINE" = 1 ]; then PRESET=cross; else PRESET=native; fi
+echo "=== Building the $PRESET program and the pictures"
+if [ -n "$BUILD_DIR" ]; then
+  EXTRA=()
+  if [ "$WINE" = 1 ]; then
+    EXTRA=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/i686-w64-mingw32.cmake" -DGLIMMERAX_BENCHMARKS=OFF)
+  fi
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${EXTRA[@]}" >/dev/null
+  cmake --build "$BUILD_DIR" --target glimmerax glimmerax_textures
+else
+  BUILD_DIR="build/$PRESET"
+  cmake --preset "$PRESET" >/dev/null
+  cmake --build --preset "$PRESET" --target glimmerax glimmerax_textures
+fi
+BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
+BIN="$BUILD_DIR/bin"
+if [ "$WINE" = 1 ]; then
+  PROGRAM=("$BUILD_DIR/wine-run.sh" "$BIN/glimmerax.exe")
+  START_TIMEOUT=300  # a fresh Wine prefix is made on first use
+else
+  PROGRAM=("$BIN/glimmerax")
+  START_TIMEOUT=60
+fi
+
+display_usable() {
+  if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "$WINE" = 0 ]; then return 0; fi
+  [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1
+}
+
+if [ "$HEADLESS" = 0 ] && display_usable; then
+  echo "=== Running ${PROGRAM[*]##*/} in $BIN (Escape ends it)"
+  cd "$BIN"
+  exec "${PROGRAM[@]}"
+fi
+
+# Headless: a virtual display of our own.
+[ -n "$SCREENSHOT" ] || SCREENSHOT="$BUILD_DIR/screenshot.png"
+mkdir -p "$(dirname "$SCREENSHOT")"
+SCREENSHOT="$(cd "$(dirname "$SCREENSHOT")" && pwd)/$(basename "$SCREENSHOT")"
+STATE="$(mktemp -d "${TMPDIR:-/tmp}/glimmerax-run.XXXXXX")"
+XVFB_PID=""
+PROGRAM_PID=""
+cleanup() {
+  if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then kill "$PROGRAM_PID" 2>/dev/null || true; fi
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  rm -rf "$STATE"
+}
+trap cleanup EXIT
+
+echo "=== No display to show it on: running on a virtual one (Xvfb) for ${RUN_SECONDS}s"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$STATE/display" 2>"$STATE/xvfb.log" &
+XVFB_PID=$!
+DEADLINE=$((SECONDS + 60))
+while [ ! -s "$STATE/display" ]; do
+  kill -0 "$XVFB_PID" 2>/dev/null || { cat "$STATE/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+  [ "$SECONDS" -lt "$DEADLINE" ] || { echo "Xvfb reported no display" >&2; exit 1; }
+  sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$STATE/display")"
+unset WAYLAND_DISPLAY
+
+(cd "$BIN" && exec "${PROGRAM[@]}") >"$STATE/program.log" 2>&1 &
+PROGRAM_PID=$!
+
+running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
+ended_early() {
+  local code=0
+  wait "$PROGRAM_PID" || code=$?
+  PROGRAM_PID=""
+  echo "The program ended by itself with exit code $code. Its output:" >&2
+  cat "$STATE/program.log" >&2
+  print_titles
+  exit 1
+}
+
+# Every window title seen, once each, in the order they appeared.
+TITLES=()
+note_titles() {
+  local id name seen
+  for id in $(xdotool search --name . 2>/dev/null || true); do
+    name="$(xdotool getwindowname "$id" 2>/dev/null || true)"
+    [ -n "$name" ] || continue
+    seen=0
+    for title in "${TITLES[@]}"; do [ "$title" = "$name" ] && seen=1 && break; done
+    [ "$seen" = 1 ] || TITLES+=("$name")
+  done
+}
+print_titles() {
+  echo "Window titles seen:"
+  for title in "${TITLES[@]}"; do echo "  $title"; done
+}
+
+WINDOW=""
+DEADLINE=$((SECONDS + START_TIMEOUT))
+while [ -z "$WINDOW" ]; do
+  running || ended_early
+  [ "$SECONDS" -lt "$DEADLINE" ] || { echo "No window within ${START_TIMEOUT}s" >&2; note_titles; print_titles; exit 1; }
+  note_titles
+  WINDOW="$(xdotool search --name '^Glimmerax by Tessevan' 2>/dev/null | head -n1 || true)"
+  sleep 0.2
+done
+
+END=$((SECONDS + RUN_SECONDS))
+while [ "$SECONDS" -lt "$END" ]; do
+  running || ended_early
+  note_titles
+  sleep 0.25
+done
+
+# The program's window only: its position and size on the virtual screen.
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SCREENSHOT"
+print_titles
+
+# Escape is read once per frame: held until the program has ended.
+xdotool windowfocus "$WINDOW" 2>/dev/null || true
+xdotool keydown Escape
+DEADLINE=$((SECONDS + 60))
+while running && [ "$SECONDS" -lt "$DEADLINE" ]; do sleep 0.2; done
+xdotool keyup Escape
+if running; then
+  echo "The program did not end on Escape" >&2
+  exit 1
+fi
+CODE=0
+wait "$PROGRAM_PID" || CODE=$?
+PROGRAM_PID=""
+echo "Escape ended it with exit code $CODE."
+echo "Screenshot: $SCREENSHOT"
+[ "$CODE" = 0 ]
