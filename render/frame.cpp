@@ -82,6 +82,14 @@ void DrawFrame()
             const uint8_t* B10 = Below[I + 1][J];
             const uint8_t* B01 = Below[I][J + 1];
             const uint8_t* B11 = Below[I + 1][J + 1];
+            // Most columns of cubes along k lie wholly outside or inside
+            // the blobs: nothing there changes side, so the whole column goes.
+            unsigned Any = 0, All = 1;
+            for (int32_t K = 0; K <= N; K++) {
+                Any |= B00[K] | B10[K] | B01[K] | B11[K];
+                All &= B00[K] & B10[K] & B01[K] & B11[K];
+            }
+            if (Any == 0 || All == 1) continue;
             for (int32_t K = 0; K < N; K++) {
                 const int Index = B00[K] | B10[K] << 1 | B10[K + 1] << 2 | B00[K + 1] << 3 | B01[K] << 4 |
                                   B11[K] << 5 | B11[K + 1] << 6 | B01[K + 1] << 7;

@@ -94,6 +94,10 @@ TEST(DrawFrameTest, IssuesBackdropRotationAndTheWholeSurfaceAsOneBatch)
         {7, -30, false, false, "-1"},
         // Never reduced to one turn.
         {5, 2147483647, true, true, "71582792"},
+        // Fine lattices, where cubes that only touch the surface at one
+        // corner or edge are plentiful.
+        {37, 4321, true, true, "144.03334"},
+        {50, 1000, false, true, "33.3333321"},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE("GridSize " + std::to_string(C.Size) + ", ElapsedTime " + std::to_string(C.Time));
