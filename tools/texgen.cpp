@@ -375,7 +375,12 @@ Image MakeChrome(int Size)
                 for (int a = 0; a < Samples; a++) {
                     double x = 2.0 * (i + (a + 0.5) / Samples) / Size - 1.0;
                     double y = 2.0 * (j + (b + 0.5) / Samples) / Size - 1.0;
-                    Sum = Sum + EnvironmentColour(Env, ReflectionAt(x, y));
+                    // The surface's normals carry their z component with the
+                    // opposite sign (it follows the lattice index, which runs
+                    // against z), and a normal's sign does not change a
+                    // reflection: on screen the map shows turned half a turn
+                    // about its centre. So it is drawn turned half a turn.
+                    Sum = Sum + EnvironmentColour(Env, ReflectionAt(-x, -y));
                 }
             }
             Picture.Linear[static_cast<size_t>(j) * Size + i] = Sum * (1.0 / (Samples * Samples));
@@ -462,7 +467,8 @@ double BlobField(Vec p, const Vec* Centres, int Count)
 }
 
 // Three blobs in chrome over the backdrop, seen through a perspective
-// camera, with texture coordinates made the way sphere mapping makes them.
+// camera, with texture coordinates made the way sphere mapping makes them
+// from the normals the program hands to OpenGL.
 std::vector<uint8_t> MakePreview(int Width, int Height, const Texture& Chrome, const Texture& Backdrop)
 {
     std::vector<uint8_t> Rgb(static_cast<size_t>(Width) * Height * 3);
@@ -490,7 +496,8 @@ std::vector<uint8_t> MakePreview(int Width, int Height, const Texture& Chrome, c
                     Vec g = {BlobField(p + Vec{e, 0, 0}, Centres, 3) - BlobField(p - Vec{e, 0, 0}, Centres, 3),
                              BlobField(p + Vec{0, e, 0}, Centres, 3) - BlobField(p - Vec{0, e, 0}, Centres, 3),
                              BlobField(p + Vec{0, 0, e}, Centres, 3) - BlobField(p - Vec{0, 0, e}, Centres, 3)};
-                    Vec n = Normalize(g * -1.0);
+                    // The program's normal: outward in x and y, inward in z.
+                    Vec n = Normalize(Vec{-g.x, -g.y, g.z});
                     Vec u = Normalize(p);
                     Vec r = u - n * (2.0 * Dot(n, u));
                     double m = 2.0 * std::sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));

@@ -72,25 +72,27 @@ TEST(GeneratedPictures, ChromeIsASkyAboveGroundSphereMap)
     ExpectPlainLayout(P);
     EXPECT_EQ(P.Width, 256);
     EXPECT_EQ(P.Height, 256);
-    // Texture row 0 is the bottom. The horizon runs across the middle: bright
-    // sky just above it, dark ground just below, and the sky is the blue one.
-    double AboveHorizon = 0.0;
-    double BelowHorizon = 0.0;
+    // The horizon runs across the middle: bright sky on one side, dark ground
+    // on the other, and the sky is the blue one. The program's normals show
+    // the map turned half a turn, so the sky lies in the lower rows (texture
+    // row 0 is the first in the file) and appears above on screen.
+    double SkySide = 0.0;
+    double GroundSide = 0.0;
     double SkyBlueMinusRed = 0.0;
     double GroundBlueMinusRed = 0.0;
     for (int X = 64; X < 192; X++) {
         for (int D = 2; D < 6; D++) {
-            AboveHorizon += Luminance(P, X, 128 + D);
-            BelowHorizon += Luminance(P, X, 127 - D);
+            SkySide += Luminance(P, X, 127 - D);
+            GroundSide += Luminance(P, X, 128 + D);
         }
         for (int D = 20; D < 60; D++) {
-            const uint8_t* Up = P.Pixels + (static_cast<size_t>(128 + D) * P.Width + X) * 3;
-            const uint8_t* Down = P.Pixels + (static_cast<size_t>(127 - D) * P.Width + X) * 3;
-            SkyBlueMinusRed += Up[2] - Up[0];
-            GroundBlueMinusRed += Down[2] - Down[0];
+            const uint8_t* Sky = P.Pixels + (static_cast<size_t>(127 - D) * P.Width + X) * 3;
+            const uint8_t* Ground = P.Pixels + (static_cast<size_t>(128 + D) * P.Width + X) * 3;
+            SkyBlueMinusRed += Sky[2] - Sky[0];
+            GroundBlueMinusRed += Ground[2] - Ground[0];
         }
     }
-    EXPECT_GT(AboveHorizon, 3.0 * BelowHorizon);
+    EXPECT_GT(SkySide, 3.0 * GroundSide);
     EXPECT_GT(SkyBlueMinusRed, 0.0);
     EXPECT_LT(GroundBlueMinusRed, 0.0);
     // Strong highlights, but not clipped into flat white.
