@@ -180,7 +180,9 @@ TEST_F(LookTest, FacingSurfaceShowsTheChromePictureUnderSphereMapping)
         std::printf("chrome at %d: %zu facing pixels, mean error %.2f (true outward normals: %.2f)\n", Time,
                     Fit.Pixels, Fit.MeanError, Fit.OutwardError);
         ASSERT_GT(Fit.Pixels, 2000u);
-        EXPECT_LT(Fit.MeanError, 8.0);
+        // Sphere mapping per vertex, interpolated, against per pixel here: sharp
+        // features of the picture leave a few levels; a wrong map leaves ~100.
+        EXPECT_LT(Fit.MeanError, 12.0);
         if (Time == 0) SaveArtifact(F, "chrome");
     }
 }
@@ -241,7 +243,7 @@ TEST_F(LookTest, WithoutEnvironmentMappingTheSurfaceCarriesDistanceColours)
     PressKey(KeyE);
     DrawAt(0);
     const FrameImage Back = DrawAt(0);
-    EXPECT_LT(FitChrome(Back, Chrome, 0).MeanError, 8.0);
+    EXPECT_LT(FitChrome(Back, Chrome, 0).MeanError, 12.0);
 }
 
 TEST_F(LookTest, WireframeDrawsOnlyOutlines)

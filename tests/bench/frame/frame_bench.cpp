@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "common/shared_state.h"
@@ -167,6 +168,9 @@ BENCHMARK(FieldUpdate)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond)->UseReal
 // Prints the ratios once all runs are in; with repetitions, of the medians.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal, like the library's own reporter.
+    RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& Runs) override
     {
         ConsoleReporter::ReportRuns(Runs);
