@@ -27,23 +27,73 @@ void AnimateBlobs()
     Blobs[2].Y = (float)(0.4 * std::sin(t / 500.0) - 0.2 * std::sin(t / 400.0));
 }
 
+// Squared-distance terms of each blob along each axis. BuildLattice makes x
+// depend on i alone, y on j alone and z on k alone, so each term is formed
+// once per axis index instead of once per point; the sum keeps the order
+// ((x + y) + z), so every bit is as if each point were done on its own.
+static double TermX[3][MaxGridSize + 1];
+static double TermY[3][MaxGridSize + 1];
+// The z terms of the distinct planes only, and for each k the distinct plane
+// whose value it shares: points whose z terms are equal for every blob get
+// equal values. AnimateBlobs keeps the blobs in the plane z = 0, so k and
+// GridSize - k pair up and only about half of each row is computed.
+static double TermZ[3][MaxGridSize + 1];
+static int32_t PlaneOfK[MaxGridSize + 1];
+
 void EvaluateField()
 {
-    for (int32_t i = 0; i <= GridSize; i++) {
-        for (int32_t j = 0; j <= GridSize; j++) {
-            for (int32_t k = 0; k <= GridSize; k++) {
-                GridPoint& P = Grid[i][j][k];
-                float Value = 0.0f;
-                for (int b = 0; b < 3; b++) {
-                    const Blob& B = Blobs[b];
-                    const double dx = (double)P.Position.x - (double)B.X;
-                    const double dy = (double)P.Position.y - (double)B.Y;
-                    const double dz = (double)P.Position.z - (double)B.Z;
-                    const double DistanceSquared = (dx * dx + dy * dy) + dz * dz;
-                    // A point at a centre divides by zero: +inf, which the frame survives.
-                    Value = (float)((double)Value + (double)B.Radius * (double)B.Radius / DistanceSquared);
+    const int32_t N = GridSize;
+    double RadiusSquared[3];
+    for (int b = 0; b < 3; b++) {
+        const Blob& B = Blobs[b];
+        RadiusSquared[b] = (double)B.Radius * (double)B.Radius;
+        for (int32_t n = 0; n <= N; n++) {
+            const double dx = (double)Grid[n][0][0].Position.x - (double)B.X;
+            const double dy = (double)Grid[0][n][0].Position.y - (double)B.Y;
+            TermX[b][n] = dx * dx;
+            TermY[b][n] = dy * dy;
+        }
+    }
+
+    int32_t Planes = 0;
+    for (int32_t k = 0; k <= N; k++) {
+        double Z[3];
+        for (int b = 0; b < 3; b++) {
+            const double dz = (double)Grid[0][0][k].Position.z - (double)Blobs[b].Z;
+            Z[b] = dz * dz;
+        }
+        const int32_t Mirror = N - k;
+        if (Mirror < k && Z[0] == TermZ[0][PlaneOfK[Mirror]] && Z[1] == TermZ[1][PlaneOfK[Mirror]] &&
+            Z[2] == TermZ[2][PlaneOfK[Mirror]]) {
+            PlaneOfK[k] = PlaneOfK[Mirror];
+        } else {
+            for (int b = 0; b < 3; b++) {
+                TermZ[b][Planes] = Z[b];
+            }
+            PlaneOfK[k] = Planes++;
+        }
+    }
+
+    for (int32_t i = 0; i <= N; i++) {
+        for (int32_t j = 0; j <= N; j++) {
+            // One row at a time, blob by blob, rounded to float after each
+            // blob's term as the value would be stored.
+            float Row[MaxGridSize + 1];
+            for (int32_t p = 0; p < Planes; p++) {
+                Row[p] = 0.0f;
+            }
+            for (int b = 0; b < 3; b++) {
+                const double XY = TermX[b][i] + TermY[b][j];
+                const double R2 = RadiusSquared[b];
+                const double* Z = TermZ[b];
+                // A point at a centre divides by zero: +inf, which the frame survives.
+                for (int32_t p = 0; p < Planes; p++) {
+                    Row[p] = (float)((double)Row[p] + R2 / (XY + Z[p]));
                 }
-                P.Value = Value;
+            }
+            GridPoint* Points = Grid[i][j];
+            for (int32_t k = 0; k <= N; k++) {
+                Points[k].Value = Row[PlaneOfK[k]];
             }
         }
     }

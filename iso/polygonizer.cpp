@@ -1,6 +1,7 @@
 #include "iso/polygonizer.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "common/shared_state.h"
 #include "iso/tables.h"
@@ -84,6 +85,91 @@ void PolygonizeCube(const GridCube& cube)
                 ShadeVertex(Positions[e]);
             }
             glVertex3fv(&Positions[e].x);
+        }
+    }
+}
+
+// One flag per lattice point: its Value is below IsoLevel, the same test
+// PolygonizeCube makes for each corner.
+static uint8_t Below[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
+// How many points of each row along k are below.
+static int32_t BelowCount[MaxGridSize + 1][MaxGridSize + 1];
+
+static void FlagPlane(int32_t i, int32_t N)
+{
+    for (int32_t j = 0; j <= N; j++) {
+        const GridPoint* Points = Grid[i][j];
+        uint8_t* Flags = Below[i][j];
+        int32_t Count = 0;
+        for (int32_t k = 0; k <= N; k++) {
+            Flags[k] = Points[k].Value < IsoLevel;
+            Count += Flags[k];
+        }
+        BelowCount[i][j] = Count;
+    }
+}
+
+// The cubes of row (i, j) along k that the surface cuts, in k order; the
+// others, wholly below or wholly above, would make no call at all.
+static int32_t FindCutCubes(int32_t i, int32_t j, int32_t N, int32_t* Cut)
+{
+    // Four rows all below, or all not below, hold no cut cube; any other
+    // mix holds at least one. Most rows of a frame are of the first kind.
+    const int32_t Count = BelowCount[i][j];
+    if ((Count == 0 || Count == N + 1) && BelowCount[i + 1][j] == Count && BelowCount[i][j + 1] == Count &&
+        BelowCount[i + 1][j + 1] == Count) {
+        return 0;
+    }
+    const uint8_t* Row0 = Below[i][j];          // slots 0 and 3
+    const uint8_t* Row1 = Below[i + 1][j];      // slots 1 and 2
+    const uint8_t* Row4 = Below[i][j + 1];      // slots 4 and 7
+    const uint8_t* Row5 = Below[i + 1][j + 1];  // slots 5 and 6
+    uint8_t Index[MaxGridSize];
+    for (int32_t k = 0; k < N; k++) {
+        Index[k] = (uint8_t)(Row0[k] | Row1[k] << 1 | Row1[k + 1] << 2 | Row0[k + 1] << 3 |
+                             Row4[k] << 4 | Row5[k] << 5 | Row5[k + 1] << 6 | Row4[k + 1] << 7);
+    }
+    int32_t CutCount = 0;
+    for (int32_t k = 0; k < N; k++) {
+        Cut[CutCount] = k;
+        CutCount += Index[k] != 0 && Index[k] != 255;
+    }
+    return CutCount;
+}
+
+void PolygonizeLattice()
+{
+    const int32_t N = GridSize;
+    // Rows are found one ahead of the row being drawn, so that the cut
+    // cubes' corner references are on their way from memory by the time
+    // PolygonizeCube reads them; the order of the calls is unchanged.
+    int32_t Cut[2][MaxGridSize];
+    int32_t CutCount[2] = {0, 0};
+    int32_t PendingI = 0, PendingJ = 0;
+    int Pending = -1;
+
+    FlagPlane(0, N);
+    for (int32_t i = 0; i < N; i++) {
+        FlagPlane(i + 1, N);
+        for (int32_t j = 0; j < N; j++) {
+            const int Slot = Pending == 0 ? 1 : 0;
+            CutCount[Slot] = FindCutCubes(i, j, N, Cut[Slot]);
+            for (int32_t n = 0; n < CutCount[Slot]; n++) {
+                __builtin_prefetch(&Cubes[i][j][Cut[Slot][n]]);
+            }
+            if (Pending >= 0) {
+                for (int32_t n = 0; n < CutCount[Pending]; n++) {
+                    PolygonizeCube(Cubes[PendingI][PendingJ][Cut[Pending][n]]);
+                }
+            }
+            Pending = Slot;
+            PendingI = i;
+            PendingJ = j;
+        }
+    }
+    if (Pending >= 0) {
+        for (int32_t n = 0; n < CutCount[Pending]; n++) {
+            PolygonizeCube(Cubes[PendingI][PendingJ][Cut[Pending][n]]);
         }
     }
 }

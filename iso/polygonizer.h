@@ -7,6 +7,10 @@ constexpr float IsoLevel = 1.0f;
 
 // Emits the triangles of one cube into the open GL_TRIANGLES batch.
 void PolygonizeCube(const GridCube& cube);
+// PolygonizeCube for every active cube of Cubes, i outermost and k innermost,
+// into the open batch: the same calls, but cubes the surface misses are
+// passed over without being touched. Needs the lattice built for GridSize.
+void PolygonizeLattice();
 // The point and normal where the field crosses IsoLevel between a and b.
 void InterpolateEdge(const GridPoint& a, const GridPoint& b, Vector3& position, Vector3& normal);
 // One glColor3f from the vertex's distance to the lattice centre.

@@ -191,7 +191,9 @@ void ResetProgramEngine()
     GridSize = 0;
 }
 
-void RunProgramFrame(const ReferenceSettings& Settings)
+namespace {
+
+void ProgramField(const ReferenceSettings& Settings)
 {
     if (GridSize != Settings.GridSize) {
         GridSize = Settings.GridSize;
@@ -206,6 +208,21 @@ void RunProgramFrame(const ReferenceSettings& Settings)
     AnimateBlobs();
     EvaluateField();
     ComputeNormals();
+}
+
+}  // namespace
+
+void RunProgramFrame(const ReferenceSettings& Settings)
+{
+    ProgramField(Settings);
+    glBegin(GL_TRIANGLES);
+    PolygonizeLattice();
+    glEnd();
+}
+
+void RunProgramFrameEveryCube(const ReferenceSettings& Settings)
+{
+    ProgramField(Settings);
     glBegin(GL_TRIANGLES);
     for (int32_t i = 0; i < GridSize; i++)
         for (int32_t j = 0; j < GridSize; j++)

@@ -25,9 +25,11 @@ void RunReferenceFrame(const ReferenceSettings& Settings);
 
 // The same frame through the program's own routines, with the globals they
 // read set from Settings: AnimateBlobs, EvaluateField, ComputeNormals, then
-// PolygonizeCube for every active cube inside one triangle batch. Runs
-// BuildLattice first when Settings.GridSize differs from GridSize.
+// PolygonizeLattice inside one triangle batch. Runs BuildLattice first when
+// Settings.GridSize differs from GridSize.
 void RunProgramFrame(const ReferenceSettings& Settings);
+// As RunProgramFrame, but with PolygonizeCube called for every active cube.
+void RunProgramFrameEveryCube(const ReferenceSettings& Settings);
 
 // Zeroes the program's lattice, blobs and GridSize.
 void ResetProgramEngine();

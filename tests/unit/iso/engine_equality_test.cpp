@@ -43,10 +43,10 @@ Stream HashReference(const ReferenceSettings& S)
     return {GlRecorder::Hash(), GlRecorder::CallCount()};
 }
 
-Stream HashProgram(const ReferenceSettings& S)
+Stream HashProgram(const ReferenceSettings& S, void (*Frame)(const ReferenceSettings&))
 {
     GlRecorder::Reset(GlRecorderMode::Hash);
-    RunProgramFrame(S);
+    Frame(S);
     return {GlRecorder::Hash(), GlRecorder::CallCount()};
 }
 
@@ -87,11 +87,14 @@ TEST_P(EngineEquality, SameCallsAsTheReference)
         for (int32_t t : Times) {
             const ReferenceSettings S{N, t, L.EnvironmentMapping, L.SmoothShading};
             const Stream Reference = HashReference(S);
-            const Stream Program = HashProgram(S);
             // Every frame has at least its batch; most have far more.
             ASSERT_GE(Reference.Count, 2u);
-            if (Program.Hash != Reference.Hash || Program.Count != Reference.Count) {
-                ADD_FAILURE() << "size " << N << ", time " << t << ": " << Program.Count << " calls against "
+            // The lattice walk, and PolygonizeCube called on every cube.
+            const Stream Walk = HashProgram(S, RunProgramFrame);
+            const Stream EveryCube = HashProgram(S, RunProgramFrameEveryCube);
+            EXPECT_EQ(EveryCube.Hash, Reference.Hash) << "every cube, size " << N << ", time " << t;
+            if (Walk.Hash != Reference.Hash || Walk.Count != Reference.Count) {
+                ADD_FAILURE() << "size " << N << ", time " << t << ": " << Walk.Count << " calls against "
                               << Reference.Count;
                 ExpectSameCalls(S);
                 return;
