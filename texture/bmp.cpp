@@ -7,10 +7,12 @@
 
 namespace {
 
-// The reader grows its buffers in steps of at most this many bytes until the
-// file has delivered what the header announces, so a header that promises
-// gigabytes in a small file costs one step, not gigabytes. Pictures up to
-// this size take a single allocation of exactly their length.
+// The reader grows its buffers in steps, starting at most this many bytes and
+// doubling, until the file has delivered what the header announces: a header
+// that promises gigabytes in a small file costs one step, not gigabytes.
+// Blocks up to this size take a single allocation of exactly their length;
+// larger ones leave their smaller steps behind (the heap is never given
+// back), at most as much again as the final buffer.
 const uint32_t ReadStepBytes = 4u << 20;
 
 void ShowBmpBox(const char* Text)
