@@ -179,9 +179,10 @@ TEST_P(ReaderTable, LoadsOrFailsAsExpected)
         EXPECT_EQ(FakeWin32::HeapAllocations().back(), C.Pixels.size());
         EXPECT_EQ(std::vector<uint8_t>(Pixels, Pixels + C.Pixels.size()), C.Pixels);
     }
-    // Whatever happened, the file is not left open, and no read went past
-    // the headers, the palette and the pixel block.
+    // Whatever happened, the file is not left open, nothing asked the heap
+    // for 0 bytes, and no read went past the headers, palette and pixels.
     EXPECT_EQ(FakeWin32::OpenHandleCount(), 0);
+    for (size_t Size : FakeWin32::HeapAllocations()) EXPECT_GT(Size, 0u);
     for (const FakeWin32::FileRead& Read : FakeWin32::FileReads()) {
         EXPECT_LE(Read.Offset + Read.Requested, 54u + 32u + 30u) << "read at " << Read.Offset;
     }
