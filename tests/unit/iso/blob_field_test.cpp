@@ -118,6 +118,39 @@ TEST_F(BlobFieldTest, ValuesAgainstHandComputedSums)
     EXPECT_NEAR(Grid[2][2][2].Value, 1.0 / 3 + 0.25 + 0.25 / 6, 1e-7);
 }
 
+// The field is formed row by row from per-axis terms; off the plane z = 0
+// the mirrored planes no longer pair up, and every point must still get the
+// bits of the plain sum over its own position.
+TEST_F(BlobFieldTest, EveryPointGetsThePlainSumAlsoOffThePlane)
+{
+    const Blob Cases[][3] = {
+        {{0.3f, -0.45f, -0.15f, 0.0f}, {0.22f, 0.15f, 0.25f, 0.0f}, {0.25f, -0.4f, 0.0f, 0.0f}},
+        {{0.3f, -0.45f, -0.15f, 0.0f}, {0.22f, 0.15f, 0.25f, 0.0f}, {0.25f, -0.4f, 0.0f, 0.2f}},
+        {{0.3f, 0.1f, 0.2f, 0.0f}, {0.22f, 0.15f, 0.25f, -0.04f}, {0.25f, -0.4f, 0.0f, 0.0f}},
+        {{0.5f, 0.0f, 0.0f, 0.3f}, {0.22f, 0.0f, 0.0f, 0.0f}, {0.25f, 0.0f, 0.0f, -0.3f}},
+    };
+    for (int32_t N : {5, 24, 50}) {
+        Build(N);
+        for (const auto& Case : Cases) {
+            std::memcpy(Blobs, Case, sizeof Blobs);
+            EvaluateField();
+            int Wrong = 0;
+            for (int i = 0; i <= N; i++)
+                for (int j = 0; j <= N; j++)
+                    for (int k = 0; k <= N; k++) {
+                        const Vector3& P = Grid[i][j][k].Position;
+                        float Value = 0.0f;
+                        for (const Blob& B : Blobs) {
+                            const double x = (double)P.x - B.X, y = (double)P.y - B.Y, z = (double)P.z - B.Z;
+                            Value = (float)(Value + (double)B.Radius * B.Radius / ((x * x + y * y) + z * z));
+                        }
+                        Wrong += std::memcmp(&Value, &Grid[i][j][k].Value, sizeof Value) != 0;
+                    }
+            EXPECT_EQ(Wrong, 0) << "size " << N << ", third blob at z " << Case[2].Z;
+        }
+    }
+}
+
 TEST_F(BlobFieldTest, ALoneBlobIsOneAtItsRadius)
 {
     Build(50);

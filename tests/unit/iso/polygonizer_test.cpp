@@ -257,3 +257,86 @@ TEST(ShadeVertex, ColourFromDistance)
         EXPECT_EQ(GlRecorder::CallsAsText(), Lines{C.Call});
     }
 }
+
+namespace {
+
+// The calls of PolygonizeCube over every active cube, i, j, k order.
+std::vector<GlCall> EveryCube()
+{
+    GlRecorder::Reset(GlRecorderMode::Log);
+    for (int32_t i = 0; i < GridSize; i++)
+        for (int32_t j = 0; j < GridSize; j++)
+            for (int32_t k = 0; k < GridSize; k++) PolygonizeCube(Cubes[i][j][k]);
+    return GlRecorder::Calls();
+}
+
+std::vector<GlCall> Walk()
+{
+    GlRecorder::Reset(GlRecorderMode::Log);
+    PolygonizeLattice();
+    return GlRecorder::Calls();
+}
+
+void FillValues(float Value)
+{
+    for (int i = 0; i <= GridSize; i++)
+        for (int j = 0; j <= GridSize; j++)
+            for (int k = 0; k <= GridSize; k++) Grid[i][j][k].Value = Value;
+}
+
+}  // namespace
+
+// The walk passes over rows it finds uncut; a single odd point anywhere,
+// at the lattice's faces and corners too, must still be drawn, and so must
+// a 2 x 2 block of odd points that gives four neighbouring rows the same
+// count of points below.
+TEST(PolygonizeLattice, SameCallsAsEveryCubeAroundOddPoints)
+{
+    EnvironmentMapping = false;
+    SmoothShading = true;
+    for (int32_t N : {5, 6}) {
+        GridSize = N;
+        BuildLattice();
+        const int32_t Spots[][3] = {{0, 0, 0}, {N, N, N}, {0, 3, N}, {2, 3, 4}, {N, 1, 0}, {3, 0, 2}, {1, N, 3}};
+        for (float Rest : {0.5f, 1.5f, 1.0f}) {
+            for (const auto& Spot : Spots) {
+                FillValues(Rest);
+                Grid[Spot[0]][Spot[1]][Spot[2]].Value = Rest < 1.0f ? 1.5f : 0.5f;
+                const std::vector<GlCall> Expected = EveryCube();
+                EXPECT_FALSE(Expected.empty());
+                EXPECT_EQ(Walk(), Expected) << "size " << N << ", point " << Spot[0] << "," << Spot[1] << ","
+                                            << Spot[2] << " in " << Rest;
+            }
+            for (int32_t Stagger : {0, 1}) {
+                FillValues(Rest);
+                for (int32_t di = 0; di < 2; di++)
+                    for (int32_t dj = 0; dj < 2; dj++)
+                        Grid[2 + di][3 + dj][1 + Stagger * (di + 2 * dj)].Value = Rest < 1.0f ? 1.5f : 0.5f;
+                EXPECT_EQ(Walk(), EveryCube()) << "size " << N << ", block " << Stagger << " in " << Rest;
+            }
+            FillValues(Rest);
+            EXPECT_TRUE(Walk().empty());
+        }
+    }
+}
+
+TEST(PolygonizeLattice, SameCallsAsEveryCubeOnScatteredValues)
+{
+    EnvironmentMapping = true;
+    GridSize = 13;
+    BuildLattice();
+    uint32_t Seed = 12345;
+    for (int Round = 0; Round < 4; Round++) {
+        // Sparse to dense: from a few below to nearly all below.
+        const uint32_t Threshold = 1u << (28 + Round);
+        for (int i = 0; i <= GridSize; i++)
+            for (int j = 0; j <= GridSize; j++)
+                for (int k = 0; k <= GridSize; k++) {
+                    Seed = Seed * 1664525u + 1013904223u;
+                    Grid[i][j][k].Value = Seed < Threshold ? 0.25f : Seed % 7 == 0 ? 1.0f : 3.0f;
+                }
+        const std::vector<GlCall> Expected = EveryCube();
+        EXPECT_FALSE(Expected.empty());
+        EXPECT_EQ(Walk(), Expected) << "round " << Round;
+    }
+}
