@@ -290,7 +290,7 @@ Environment MakeEnvironment()
     Env.Boxes[Env.BoxCount++] = MakeSoftBox({-0.45, 0.55, 0.7}, {0.0, 1.0, 0.0}, 0.05, 0.05, 0.02, Colour(0.98, 0.97, 0.95));
     Env.Boxes[Env.BoxCount++] = MakeSoftBox({0.6, 0.45, -0.2}, {0.0, 1.0, 0.0}, 0.06, 0.06, 0.02, Colour(0.98, 0.96, 0.92));
     // A warm bounce card low in front, so the lower half has a light of its own.
-    Env.Boxes[Env.BoxCount++] = MakeSoftBox({-0.25, -0.45, 0.85}, {0.0, 1.0, 0.0}, 0.16, 0.42, 0.08, Colour(0.62, 0.52, 0.42));
+    Env.Boxes[Env.BoxCount++] = MakeSoftBox({-0.25, -0.45, 0.85}, {0.0, 1.0, 0.0}, 0.16, 0.42, 0.08, Colour(0.62, 0.56, 0.50));
     Env.Sun = Normalize({0.45, 0.55, -0.7});
     Env.Horizon = Colour(0.90, 0.93, 0.96);
     Env.Mid = Colour(0.50, 0.66, 0.88);
@@ -298,7 +298,7 @@ Environment MakeEnvironment()
     Env.SunGlow = Colour(0.55, 0.40, 0.22);
     Env.SunCore = Colour(0.95, 0.90, 0.80);
     Env.GroundHorizon = Colour(0.07, 0.055, 0.05);
-    Env.GroundFloor = Colour(0.46, 0.38, 0.31);
+    Env.GroundFloor = Colour(0.36, 0.32, 0.29);
     return Env;
 }
 
