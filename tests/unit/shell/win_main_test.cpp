@@ -127,7 +127,7 @@ TEST_F(FrameLoopTest, EscapeEndsTheLoopAfterItsFrameWithoutHandleKeys)
                      "wglDeleteContext(RC)", "ReleaseDC(Window, DC)", "DestroyWindow(Window)",
                      "UnregisterClassA(OpenGL, Instance)"}));
     EXPECT_TRUE(EnvironmentMapping);
-    EXPECT_TRUE(Keys['E']);
+    EXPECT_TRUE(Keys[0x45]);  // E
     EXPECT_TRUE(Keys[VK_ESCAPE]);  // never cleared
     EXPECT_TRUE(FakeWin32::Boxes().empty());
 }
