@@ -76,20 +76,22 @@ void EvaluateField()
 
     for (int32_t i = 0; i <= N; i++) {
         for (int32_t j = 0; j <= N; j++) {
-            // One row at a time, blob by blob, rounded to float after each
-            // blob's term as the value would be stored.
+            // One row at a time; the value is rounded to float after each
+            // blob's term, as it would be stored between blobs.
+            const double XY0 = TermX[0][i] + TermY[0][j];
+            const double XY1 = TermX[1][i] + TermY[1][j];
+            const double XY2 = TermX[2][i] + TermY[2][j];
+            const double* Z0 = TermZ[0];
+            const double* Z1 = TermZ[1];
+            const double* Z2 = TermZ[2];
             float Row[MaxGridSize + 1];
+            // A point at a centre divides by zero: +inf, which the frame survives.
             for (int32_t p = 0; p < Planes; p++) {
-                Row[p] = 0.0f;
-            }
-            for (int b = 0; b < 3; b++) {
-                const double XY = TermX[b][i] + TermY[b][j];
-                const double R2 = RadiusSquared[b];
-                const double* Z = TermZ[b];
-                // A point at a centre divides by zero: +inf, which the frame survives.
-                for (int32_t p = 0; p < Planes; p++) {
-                    Row[p] = (float)((double)Row[p] + R2 / (XY + Z[p]));
-                }
+                float Value = 0.0f;
+                Value = (float)((double)Value + RadiusSquared[0] / (XY0 + Z0[p]));
+                Value = (float)((double)Value + RadiusSquared[1] / (XY1 + Z1[p]));
+                Value = (float)((double)Value + RadiusSquared[2] / (XY2 + Z2[p]));
+                Row[p] = Value;
             }
             GridPoint* Points = Grid[i][j];
             for (int32_t k = 0; k <= N; k++) {

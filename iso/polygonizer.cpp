@@ -54,9 +54,10 @@ void ShadeVertex(const Vector3& position)
 
 void PolygonizeCube(const GridCube& cube)
 {
+    const GridPoint* const* Corners = cube.Corners;
     int c = 0;
     for (int s = 0; s < 8; s++) {
-        c |= (cube.Corners[s]->Value < IsoLevel) << s;
+        c |= (Corners[s]->Value < IsoLevel) << s;
     }
     const int32_t Edges = EdgeTable[c];
     if (Edges == 0) {
@@ -68,19 +69,21 @@ void PolygonizeCube(const GridCube& cube)
     Vector3 Normals[12];
     for (int e = 0; e < 12; e++) {
         if (Edges & (1 << e)) {
-            InterpolateEdge(*cube.Corners[EdgeCorners[e][0]], *cube.Corners[EdgeCorners[e][1]],
-                            Positions[e], Normals[e]);
+            InterpolateEdge(*Corners[EdgeCorners[e][0]], *Corners[EdgeCorners[e][1]], Positions[e], Normals[e]);
         }
     }
 
+    // Read once: the GL calls below cannot change them.
+    const bool Chrome = EnvironmentMapping;
+    const bool ColourThird = SmoothShading;
     glColor3f(1.0f, 1.0f, 1.0f);
     const int32_t* Row = TriTable[c];
     for (int t = 0; Row[t] != -1; t += 3) {
         for (int v = 0; v < 3; v++) {
             const int e = Row[t + v];
-            if (EnvironmentMapping) {
+            if (Chrome) {
                 glNormal3fv(&Normals[e].x);
-            } else if (v < 2 || SmoothShading) {
+            } else if (v < 2 || ColourThird) {
                 // Flat: the third vertex keeps the second's colour.
                 ShadeVertex(Positions[e]);
             }

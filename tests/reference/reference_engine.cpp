@@ -24,6 +24,7 @@ struct RefBlob {
 
 constexpr int RefMax = 50;
 RefPoint RefGrid[RefMax + 1][RefMax + 1][RefMax + 1];
+int RefGridSize = 0;  // the size the positions were laid out for
 RefBlob RefBlobs[3];
 
 // Corner slot offsets (di, dj, dk) from the cube's own point.
@@ -167,12 +168,17 @@ void ResetReferenceEngine()
 {
     std::memset(RefGrid, 0, sizeof RefGrid);
     std::memset(RefBlobs, 0, sizeof RefBlobs);
+    RefGridSize = 0;
 }
 
 void RunReferenceFrame(const ReferenceSettings& Settings)
 {
     const int N = Settings.GridSize;
-    LayOutLattice(N);
+    // Positions change only with the size, as in the program.
+    if (N != RefGridSize) {
+        LayOutLattice(N);
+        RefGridSize = N;
+    }
     MoveBlobs(Settings.ElapsedTime);
     SampleField(N);
     FormNormals(N);
