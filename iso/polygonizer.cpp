@@ -92,52 +92,46 @@ void PolygonizeCube(const GridCube& cube)
     }
 }
 
-// One flag per lattice point: its Value is below IsoLevel, the same test
-// PolygonizeCube makes for each corner.
-static uint8_t Below[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
-// How many points of each row along k are below.
-static int32_t BelowCount[MaxGridSize + 1][MaxGridSize + 1];
+// One mask per row of the lattice along k: bit k is set when the Value of
+// Grid[i][j][k] is below IsoLevel, the same test PolygonizeCube makes for
+// each corner. 51 points fit in 64 bits.
+static uint64_t BelowMask[MaxGridSize + 1][MaxGridSize + 1];
 
-static void FlagPlane(int32_t i, int32_t N)
+static void MaskPlane(int32_t i, int32_t N)
 {
     for (int32_t j = 0; j <= N; j++) {
         const GridPoint* Points = Grid[i][j];
-        uint8_t* Flags = Below[i][j];
-        int32_t Count = 0;
+        uint64_t Mask = 0;
         for (int32_t k = 0; k <= N; k++) {
-            Flags[k] = Points[k].Value < IsoLevel;
-            Count += Flags[k];
+            Mask |= (uint64_t)(Points[k].Value < IsoLevel) << k;
         }
-        BelowCount[i][j] = Count;
+        BelowMask[i][j] = Mask;
     }
 }
 
-// The cubes of row (i, j) along k that the surface cuts, in k order; the
-// others, wholly below or wholly above, would make no call at all.
-static int32_t FindCutCubes(int32_t i, int32_t j, int32_t N, int32_t* Cut)
+// Bit k is set for each cube (i, j, k) that the surface cuts. The cube's
+// corners are bits k and k + 1 of the four rows (i, j), (i + 1, j), (i, j + 1)
+// and (i + 1, j + 1); it is cut unless all eight are below or none is, and
+// the others would make no call at all.
+static uint64_t CutCubes(int32_t i, int32_t j, int32_t N)
 {
-    // Four rows all below, or all not below, hold no cut cube; any other
-    // mix holds at least one. Most rows of a frame are of the first kind.
-    const int32_t Count = BelowCount[i][j];
-    if ((Count == 0 || Count == N + 1) && BelowCount[i + 1][j] == Count && BelowCount[i][j + 1] == Count &&
-        BelowCount[i + 1][j + 1] == Count) {
-        return 0;
+    const uint64_t A = BelowMask[i][j];
+    const uint64_t B = BelowMask[i + 1][j];
+    const uint64_t C = BelowMask[i][j + 1];
+    const uint64_t D = BelowMask[i + 1][j + 1];
+    const uint64_t Any = A | B | C | D;
+    const uint64_t All = A & B & C & D;
+    const uint64_t Row = ((uint64_t)1 << N) - 1;
+    return (Any | Any >> 1) & ~(All & All >> 1) & Row;
+}
+
+static void PolygonizeRow(int32_t i, int32_t j, uint64_t Cut)
+{
+    for (int32_t k = 0; Cut != 0; k++, Cut >>= 1) {
+        if (Cut & 1) {
+            PolygonizeCube(Cubes[i][j][k]);
+        }
     }
-    const uint8_t* Row0 = Below[i][j];          // slots 0 and 3
-    const uint8_t* Row1 = Below[i + 1][j];      // slots 1 and 2
-    const uint8_t* Row4 = Below[i][j + 1];      // slots 4 and 7
-    const uint8_t* Row5 = Below[i + 1][j + 1];  // slots 5 and 6
-    uint8_t Index[MaxGridSize];
-    for (int32_t k = 0; k < N; k++) {
-        Index[k] = (uint8_t)(Row0[k] | Row1[k] << 1 | Row1[k + 1] << 2 | Row0[k + 1] << 3 |
-                             Row4[k] << 4 | Row5[k] << 5 | Row5[k + 1] << 6 | Row4[k + 1] << 7);
-    }
-    int32_t CutCount = 0;
-    for (int32_t k = 0; k < N; k++) {
-        Cut[CutCount] = k;
-        CutCount += Index[k] != 0 && Index[k] != 255;
-    }
-    return CutCount;
 }
 
 void PolygonizeLattice()
@@ -146,33 +140,25 @@ void PolygonizeLattice()
     // Rows are found one ahead of the row being drawn, so that the cut
     // cubes' corner references are on their way from memory by the time
     // PolygonizeCube reads them; the order of the calls is unchanged.
-    int32_t Cut[2][MaxGridSize];
-    int32_t CutCount[2] = {0, 0};
+    uint64_t PendingCut = 0;
     int32_t PendingI = 0, PendingJ = 0;
-    int Pending = -1;
 
-    FlagPlane(0, N);
+    MaskPlane(0, N);
     for (int32_t i = 0; i < N; i++) {
-        FlagPlane(i + 1, N);
+        MaskPlane(i + 1, N);
         for (int32_t j = 0; j < N; j++) {
-            const int Slot = Pending == 0 ? 1 : 0;
-            CutCount[Slot] = FindCutCubes(i, j, N, Cut[Slot]);
-            for (int32_t n = 0; n < CutCount[Slot]; n++) {
-                __builtin_prefetch(&Cubes[i][j][Cut[Slot][n]]);
-            }
-            if (Pending >= 0) {
-                for (int32_t n = 0; n < CutCount[Pending]; n++) {
-                    PolygonizeCube(Cubes[PendingI][PendingJ][Cut[Pending][n]]);
+            const uint64_t Cut = CutCubes(i, j, N);
+            uint64_t Ahead = Cut;
+            for (int32_t k = 0; Ahead != 0; k++, Ahead >>= 1) {
+                if (Ahead & 1) {
+                    __builtin_prefetch(&Cubes[i][j][k]);
                 }
             }
-            Pending = Slot;
+            PolygonizeRow(PendingI, PendingJ, PendingCut);
+            PendingCut = Cut;
             PendingI = i;
             PendingJ = j;
         }
     }
-    if (Pending >= 0) {
-        for (int32_t n = 0; n < CutCount[Pending]; n++) {
-            PolygonizeCube(Cubes[PendingI][PendingJ][Cut[Pending][n]]);
-        }
-    }
+    PolygonizeRow(PendingI, PendingJ, PendingCut);
 }
