@@ -32,3 +32,17 @@ void SdlForgetWindowMessages(HWND Window);
 
 // The Windows virtual-key code for a key, 0 for keys the program cannot see.
 WPARAM SdlVirtualKey(const SDL_Keysym& Key);
+
+// An X server can drop a connection made just as another one closes (Xvfb
+// does so often), and SDL connects anew for every message box. So a step
+// that connects is tried a few times, briefly apart, before it counts as
+// failed.
+template <typename Step>
+bool SdlRetried(Step Connect)
+{
+    for (Uint32 Pause = 10; Pause <= 80; Pause *= 2) {
+        if (Connect()) return true;
+        SDL_Delay(Pause);
+    }
+    return Connect();
+}

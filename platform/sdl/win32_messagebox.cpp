@@ -35,7 +35,9 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         fprintf(stderr, "msgbox: %s: %s\n", Caption, Text);
         fflush(stderr);
     }
-    if (SDL_ShowSimpleMessageBox(BoxKind(uType), Caption, Text, SdlWindowOf(hWnd)) == 0) return IDOK;
+    SDL_Window* Owner = SdlWindowOf(hWnd);
+    Uint32 Kind = BoxKind(uType);
+    if (SdlRetried([&] { return SDL_ShowSimpleMessageBox(Kind, Caption, Text, Owner) == 0; })) return IDOK;
     fprintf(stderr, "%s: %s\n", Caption, Text);
     fflush(stderr);
     return IDOK;

@@ -107,6 +107,20 @@ SDL_Window* MakeSdlWindow(const Window& W, const char* Title, const GlFormat& Fo
     return SDL_CreateWindow(Title, W.X, W.Y, W.Width, W.Height, W.SdlFlags);
 }
 
+// SDL falls back to drivers that show nothing; a program nobody can see or
+// stop is no window, unless someone asked for such a driver.
+bool StartVideo()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* Driver = SDL_GetCurrentVideoDriver();
+    bool Invisible = Driver != nullptr && (strcmp(Driver, "offscreen") == 0 || strcmp(Driver, "dummy") == 0);
+    if (Invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SDL_Window* SdlWindowOf(HWND Handle)
@@ -165,15 +179,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
-    // SDL falls back to drivers that show nothing; a program nobody can see
-    // or stop is no window, unless someone asked for such a driver.
-    const char* Driver = SDL_GetCurrentVideoDriver();
-    bool Invisible = Driver != nullptr && (strcmp(Driver, "offscreen") == 0 || strcmp(Driver, "dummy") == 0);
-    if (Invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return 0;
-    }
+    if (!SdlRetried(StartVideo)) return 0;
     // Keys arrive as key messages only; no text input or IME.
     SDL_StopTextInput();
 
