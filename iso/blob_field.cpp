@@ -4,6 +4,7 @@
 
 #include "common/shared_state.h"
 #include "iso/lattice.h"
+#include "iso/polygonizer.h"
 
 Blob Blobs[3];
 
@@ -93,10 +94,15 @@ void EvaluateField()
                 Value = (float)((double)Value + RadiusSquared[2] / (XY2 + Z2[p]));
                 Row[p] = Value;
             }
+            // The below-level mask goes with the values, while they are at hand.
             GridPoint* Points = Grid[i][j];
+            uint64_t Mask = 0;
             for (int32_t k = 0; k <= N; k++) {
-                Points[k].Value = Row[PlaneOfK[k]];
+                const float Value = Row[PlaneOfK[k]];
+                Points[k].Value = Value;
+                Mask |= (uint64_t)(Value < IsoLevel) << k;
             }
+            BelowMask[i][j] = Mask;
         }
     }
 }

@@ -16,7 +16,7 @@ extern const Blob InitialBlobs[3];
 
 // Moves the blobs for ElapsedTime.
 void AnimateBlobs();
-// Writes Value of every active lattice point.
+// Writes Value of every active lattice point, and BelowMask with it.
 void EvaluateField();
 // Writes Normal of every interior lattice point from neighbouring values.
 void ComputeNormals();

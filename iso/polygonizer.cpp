@@ -92,20 +92,19 @@ void PolygonizeCube(const GridCube& cube)
     }
 }
 
-// One mask per row of the lattice along k: bit k is set when the Value of
-// Grid[i][j][k] is below IsoLevel, the same test PolygonizeCube makes for
-// each corner. 51 points fit in 64 bits.
-static uint64_t BelowMask[MaxGridSize + 1][MaxGridSize + 1];
+uint64_t BelowMask[MaxGridSize + 1][MaxGridSize + 1];
 
-static void MaskPlane(int32_t i, int32_t N)
+void MarkBelowLevel()
 {
-    for (int32_t j = 0; j <= N; j++) {
-        const GridPoint* Points = Grid[i][j];
-        uint64_t Mask = 0;
-        for (int32_t k = 0; k <= N; k++) {
-            Mask |= (uint64_t)(Points[k].Value < IsoLevel) << k;
+    for (int32_t i = 0; i <= GridSize; i++) {
+        for (int32_t j = 0; j <= GridSize; j++) {
+            const GridPoint* Points = Grid[i][j];
+            uint64_t Mask = 0;
+            for (int32_t k = 0; k <= GridSize; k++) {
+                Mask |= (uint64_t)(Points[k].Value < IsoLevel) << k;
+            }
+            BelowMask[i][j] = Mask;
         }
-        BelowMask[i][j] = Mask;
     }
 }
 
@@ -125,34 +124,48 @@ static uint64_t CutCubes(int32_t i, int32_t j, int32_t N)
     return (Any | Any >> 1) & ~(All & All >> 1) & Row;
 }
 
+// Steps straight from one set bit to the next: testing every bit in turn
+// mispredicts a branch at nearly every cut cube.
+static int32_t LowestBit(uint64_t Mask)
+{
+    return __builtin_ctzll(Mask);
+}
+
+// Asks for the cube's corner references and its eight corner points, which
+// lie in four rows of Grid, two neighbours in each.
+static void PrefetchCube(int32_t i, int32_t j, int32_t k)
+{
+    __builtin_prefetch(&Cubes[i][j][k]);
+    __builtin_prefetch(&Grid[i][j][k]);
+    __builtin_prefetch(&Grid[i][j][k + 1].Value);
+    __builtin_prefetch(&Grid[i + 1][j][k]);
+    __builtin_prefetch(&Grid[i + 1][j][k + 1].Value);
+    __builtin_prefetch(&Grid[i][j + 1][k]);
+    __builtin_prefetch(&Grid[i][j + 1][k + 1].Value);
+    __builtin_prefetch(&Grid[i + 1][j + 1][k]);
+    __builtin_prefetch(&Grid[i + 1][j + 1][k + 1].Value);
+}
+
 static void PolygonizeRow(int32_t i, int32_t j, uint64_t Cut)
 {
-    for (int32_t k = 0; Cut != 0; k++, Cut >>= 1) {
-        if (Cut & 1) {
-            PolygonizeCube(Cubes[i][j][k]);
-        }
+    for (; Cut != 0; Cut &= Cut - 1) {
+        PolygonizeCube(Cubes[i][j][LowestBit(Cut)]);
     }
 }
 
 void PolygonizeLattice()
 {
     const int32_t N = GridSize;
-    // Rows are found one ahead of the row being drawn, so that the cut
-    // cubes' corner references are on their way from memory by the time
-    // PolygonizeCube reads them; the order of the calls is unchanged.
+    // Rows are found one ahead of the row being drawn, so that the data of
+    // its cut cubes is on its way from memory by the time PolygonizeCube
+    // reads it; the order of the calls is unchanged.
     uint64_t PendingCut = 0;
     int32_t PendingI = 0, PendingJ = 0;
-
-    MaskPlane(0, N);
     for (int32_t i = 0; i < N; i++) {
-        MaskPlane(i + 1, N);
         for (int32_t j = 0; j < N; j++) {
             const uint64_t Cut = CutCubes(i, j, N);
-            uint64_t Ahead = Cut;
-            for (int32_t k = 0; Ahead != 0; k++, Ahead >>= 1) {
-                if (Ahead & 1) {
-                    __builtin_prefetch(&Cubes[i][j][k]);
-                }
+            for (uint64_t Ahead = Cut; Ahead != 0; Ahead &= Ahead - 1) {
+                PrefetchCube(i, j, LowestBit(Ahead));
             }
             PolygonizeRow(PendingI, PendingJ, PendingCut);
             PendingCut = Cut;

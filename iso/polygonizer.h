@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "common/vector3.h"
 #include "iso/lattice.h"
 
@@ -9,8 +11,17 @@ constexpr float IsoLevel = 1.0f;
 void PolygonizeCube(const GridCube& cube);
 // PolygonizeCube for every active cube of Cubes, i outermost and k innermost,
 // into the open batch: the same calls, but cubes the surface misses are
-// passed over without being touched. Needs the lattice built for GridSize.
+// passed over without being touched. Needs the lattice built for GridSize
+// and BelowMask up to date with the values.
 void PolygonizeLattice();
+
+// Bit k of BelowMask[i][j] is set when the Value of Grid[i][j][k] is below
+// IsoLevel. EvaluateField writes it along with the values, so the lattice
+// walk need not read every value again; after setting values any other way,
+// call MarkBelowLevel.
+extern uint64_t BelowMask[MaxGridSize + 1][MaxGridSize + 1];
+// Rewrites BelowMask for the active lattice from the values in Grid.
+void MarkBelowLevel();
 // The point and normal where the field crosses IsoLevel between a and b.
 void InterpolateEdge(const GridPoint& a, const GridPoint& b, Vector3& position, Vector3& normal);
 // One glColor3f from the vertex's distance to the lattice centre.

@@ -272,6 +272,7 @@ std::vector<GlCall> EveryCube()
 
 std::vector<GlCall> Walk()
 {
+    MarkBelowLevel();
     GlRecorder::Reset(GlRecorderMode::Log);
     PolygonizeLattice();
     return GlRecorder::Calls();
