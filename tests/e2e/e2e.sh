@@ -45,6 +45,9 @@ done
 if [ "$NATIVE" = 0 ]; then
   # Wine's msgbox channel prints each box's text as the box opens.
   export WINEDEBUG="${WINEDEBUG:--all,+msgbox}"
+else
+  # The SDL layer's msgbox trace does the same for the native program.
+  export GLIMMERAX_TRACE="${GLIMMERAX_TRACE:-msgbox}"
 fi
 
 TITLE_START='^Glimmerax by Tessevan'
@@ -187,7 +190,7 @@ case "$CASE" in
   missing-chrome)
     BOX="$(e2e_wait_window '^BMP Unit$' "$E2E_START_TIMEOUT")"
     e2e_expect_box_text 'Error opening "chrome.bmp'
-    if xdotool search --name '^Loading Textures$' >/dev/null 2>&1; then
+    if e2e_find_window '^Loading Textures$' >/dev/null; then
       e2e_fail "the Loading Textures box came before the BMP Unit box was closed"
     fi
     e2e_dismiss_box "$BOX"

@@ -97,13 +97,34 @@ e2e_start_program() {
 
 e2e_program_running() { kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; }
 
+# e2e_find_window REGEX: prints the id of a window whose title matches.
+# SDL's message boxes (the native program) name themselves in UTF8_STRING
+# only, which xdotool search does not read; xwininfo lists them and
+# xdotool getwindowname reads their name.
+e2e_find_window() {
+  local pattern="$1" id name
+  id="$(xdotool search --name "$pattern" 2>/dev/null | head -n1 || true)"
+  if [ -n "$id" ]; then
+    echo "$id"
+    return 0
+  fi
+  for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}'); do
+    name="$(xdotool getwindowname "$id" 2>/dev/null || true)"
+    if [[ "$name" =~ $pattern ]]; then
+      echo $((id))
+      return 0
+    fi
+  done
+  return 1
+}
+
 # e2e_wait_window REGEX [TIMEOUT]: prints the id of the first window whose
 # title matches.
 e2e_wait_window() {
   local pattern="$1" timeout="${2:-$E2E_TIMEOUT}" id
   local deadline=$((SECONDS + timeout))
   while :; do
-    id="$(xdotool search --name "$pattern" 2>/dev/null | head -n1 || true)"
+    id="$(e2e_find_window "$pattern" || true)"
     if [ -n "$id" ]; then
       echo "$id"
       return 0
