@@ -22,22 +22,6 @@ constexpr BackdropVertex Backdrop[4] = {
     {0.0, 1.0, -1.5, 1.1, 0.0},
 };
 
-// Which active lattice points lie below the surface level, one byte each, so
-// the walk over the cubes reads 51 x 51 bytes per row instead of chasing
-// eight corner pointers for every cube.
-uint8_t Below[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
-
-void ClassifyPoints(int32_t N)
-{
-    for (int32_t I = 0; I <= N; I++) {
-        for (int32_t J = 0; J <= N; J++) {
-            const GridPoint* Row = Grid[I][J];
-            uint8_t* Out = Below[I][J];
-            for (int32_t K = 0; K <= N; K++) Out[K] = Row[K].Value < IsoLevel ? 1 : 0;
-        }
-    }
-}
-
 }  // namespace
 
 void DrawFrame()
@@ -67,35 +51,11 @@ void DrawFrame()
     EvaluateField();
     ComputeNormals();
 
-    // The whole surface is one triangle batch over every active cube, i
-    // outermost, k innermost. A cube whose eight corners lie on one side
-    // (index 0 or 255) makes no call in PolygonizeCube, so the walk passes
-    // it by from the point classes; the call stream is the same.
+    // The whole surface is one triangle batch: every active cube, i
+    // outermost, k innermost, through PolygonizeCube (cubes the surface
+    // misses make no call and are passed over).
     glBindTexture(GL_TEXTURE_2D, ChromeTexture);
     glBegin(GL_TRIANGLES);
-    const int32_t N = GridSize;
-    ClassifyPoints(N);
-    for (int32_t I = 0; I < N; I++) {
-        for (int32_t J = 0; J < N; J++) {
-            // Corner slots 0-7 as (i, j, k) offsets: 000 100 101 001 010 110 111 011.
-            const uint8_t* B00 = Below[I][J];
-            const uint8_t* B10 = Below[I + 1][J];
-            const uint8_t* B01 = Below[I][J + 1];
-            const uint8_t* B11 = Below[I + 1][J + 1];
-            // Most columns of cubes along k lie wholly outside or inside
-            // the blobs: nothing there changes side, so the whole column goes.
-            unsigned Any = 0, All = 1;
-            for (int32_t K = 0; K <= N; K++) {
-                Any |= B00[K] | B10[K] | B01[K] | B11[K];
-                All &= B00[K] & B10[K] & B01[K] & B11[K];
-            }
-            if (Any == 0 || All == 1) continue;
-            for (int32_t K = 0; K < N; K++) {
-                const int Index = B00[K] | B10[K] << 1 | B10[K + 1] << 2 | B00[K + 1] << 3 | B01[K] << 4 |
-                                  B11[K] << 5 | B11[K + 1] << 6 | B01[K + 1] << 7;
-                if (Index != 0 && Index != 255) PolygonizeCube(Cubes[I][J][K]);
-            }
-        }
-    }
+    PolygonizeLattice();
     glEnd();
 }
