@@ -2,7 +2,6 @@
 
 #include "common/shared_state.h"
 #include "iso/blob_field.h"
-#include "iso/lattice.h"
 #include "iso/polygonizer.h"
 #include "platform/gl.h"
 #include "render/render_state.h"
