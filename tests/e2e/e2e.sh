@@ -50,6 +50,10 @@ else
   export GLIMMERAX_TRACE="${GLIMMERAX_TRACE:-msgbox}"
 fi
 
+# Mesa's software rasterizer starts a thread per core in every program; a
+# few are plenty here and leave room for the cases that run side by side.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+
 TITLE_START='^Glimmerax by Tessevan'
 READY='^Glimmerax by Tessevan   \[([0-9]+) FPS\]     GridSize=25$'
 
