@@ -16,7 +16,9 @@ extern const Blob InitialBlobs[3];
 
 // Moves the blobs for ElapsedTime.
 void AnimateBlobs();
-// Writes Value of every active lattice point, and BelowMask with it.
+// Writes Value of every active lattice point, and BelowMask with it. Needs
+// the positions BuildLattice lays out, where x follows i alone, y j alone and
+// z k alone: the squared distances are built from per-axis terms.
 void EvaluateField();
 // Writes Normal of every interior lattice point from neighbouring values.
 void ComputeNormals();
