@@ -2,7 +2,8 @@
 # Times a whole frame on Mesa's software rasterizer (OSMesa) at GridSize 25
 # and 50 against the GL floor (the same frame's GL calls replayed with no
 # engine work), and prints the ratios. Extra arguments go to the benchmark,
-# e.g. --benchmark_filter=/50.
+# e.g. --benchmark_filter=/50. Mesa's llvmpipe rasterizes in one thread per
+# CPU; on a busy machine LP_NUM_THREADS=4 gives steadier figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
