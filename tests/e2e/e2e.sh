@@ -61,12 +61,6 @@ e2e_init
 e2e_start_display
 RUN="$E2E_STATE/run"
 mkdir -p "$RUN"
-if [ "$NATIVE" = 0 ]; then
-  export GLIMMERAX_WINEPREFIX="$E2E_STATE/wineprefix"
-  if [ -n "$WINEPREFIX_FROM" ] && [ -f "$WINEPREFIX_FROM/system.reg" ]; then
-    cp -a "$WINEPREFIX_FROM" "$GLIMMERAX_WINEPREFIX"
-  fi
-fi
 
 start() {
   cp "$PICTURES/background.bmp" "$RUN/"
@@ -110,6 +104,20 @@ hold_through_frame() {
 # The program runs in its own folder: make a relative launcher absolute.
 if [[ "$1" == */* && "$1" != /* ]]; then
   set -- "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")" "${@:2}"
+fi
+if [ "$NATIVE" = 0 ]; then
+  if [ -n "$WINEPREFIX_FROM" ]; then
+    # Let the launcher make the shared prefix once (it does so under a lock),
+    # then copy it under that same lock, so a half-made one is never copied.
+    if [ ! -f "$WINEPREFIX_FROM/system.reg" ]; then
+      GLIMMERAX_WINEPREFIX="$WINEPREFIX_FROM" WINEDEBUG=-all "$1" cmd /c exit 0 >/dev/null 2>&1 || true
+    fi
+    (
+      flock 9
+      if [ -f "$WINEPREFIX_FROM/system.reg" ]; then cp -a "$WINEPREFIX_FROM" "$E2E_STATE/wineprefix"; fi
+    ) 9>"$WINEPREFIX_FROM.lock"
+  fi
+  export GLIMMERAX_WINEPREFIX="$E2E_STATE/wineprefix"
 fi
 start "$@"
 
