@@ -236,8 +236,10 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     Window W = {};
     W.Class = Class;
     W.Proc = Class->Proc;
-    W.X = X;
-    W.Y = Y;
+    // CW_USEDEFAULT leaves the place to the desktop.
+    const int UseDefault = static_cast<int>(0x80000000u);
+    W.X = X == UseDefault ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : X;
+    W.Y = Y == UseDefault ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : Y;
     W.Width = nWidth > 0 ? nWidth : 1;
     W.Height = nHeight > 0 ? nHeight : 1;
     W.SdlFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
@@ -304,6 +306,7 @@ BOOL WINAPI SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR* ppf
     if (Format != W->CreatedWith) {
         SDL_Window* Remade = MakeSdlWindow(*W, SDL_GetWindowTitle(W->Sdl), Format);
         if (Remade == nullptr) return FALSE;
+        if (W->Shown) SDL_ShowWindow(Remade);
         SDL_DestroyWindow(W->Sdl);
         W->Sdl = Remade;
         W->CreatedWith = Format;
