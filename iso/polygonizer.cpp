@@ -15,6 +15,13 @@ static const int EdgeCorners[12][2] = {
     {0, 4}, {1, 5}, {2, 6}, {3, 7},
 };
 
+// Loops over set bits step straight from one to the next: testing every bit
+// in turn mispredicts a branch at nearly every cut edge and cut cube.
+static int32_t LowestBit(uint64_t Mask)
+{
+    return __builtin_ctzll(Mask);
+}
+
 void InterpolateEdge(const GridPoint& a, const GridPoint& b, Vector3& position, Vector3& normal)
 {
     // Exact comparisons, before the division, so it never divides by zero.
@@ -67,10 +74,9 @@ void PolygonizeCube(const GridCube& cube)
     // Only the cut edges are filled; the triangle row names no other.
     Vector3 Positions[12];
     Vector3 Normals[12];
-    for (int e = 0; e < 12; e++) {
-        if (Edges & (1 << e)) {
-            InterpolateEdge(*Corners[EdgeCorners[e][0]], *Corners[EdgeCorners[e][1]], Positions[e], Normals[e]);
-        }
+    for (uint64_t Cut = (uint64_t)Edges; Cut != 0; Cut &= Cut - 1) {
+        const int32_t e = LowestBit(Cut);
+        InterpolateEdge(*Corners[EdgeCorners[e][0]], *Corners[EdgeCorners[e][1]], Positions[e], Normals[e]);
     }
 
     // Read once: the GL calls below cannot change them.
@@ -122,13 +128,6 @@ static uint64_t CutCubes(int32_t i, int32_t j, int32_t N)
     const uint64_t All = A & B & C & D;
     const uint64_t Row = ((uint64_t)1 << N) - 1;
     return (Any | Any >> 1) & ~(All & All >> 1) & Row;
-}
-
-// Steps straight from one set bit to the next: testing every bit in turn
-// mispredicts a branch at nearly every cut cube.
-static int32_t LowestBit(uint64_t Mask)
-{
-    return __builtin_ctzll(Mask);
 }
 
 // Asks for the cube's corner references and its eight corner points, which
