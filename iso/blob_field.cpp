@@ -40,6 +40,8 @@ static double TermY[3][MaxGridSize + 1];
 // GridSize - k pair up and only about half of each row is computed.
 static double TermZ[3][MaxGridSize + 1];
 static int32_t PlaneOfK[MaxGridSize + 1];
+// For each distinct plane, bit k set for every k that shares it.
+static uint64_t KsOfPlane[MaxGridSize + 1];
 
 void EvaluateField()
 {
@@ -71,8 +73,10 @@ void EvaluateField()
             for (int b = 0; b < 3; b++) {
                 TermZ[b][Planes] = Z[b];
             }
+            KsOfPlane[Planes] = 0;
             PlaneOfK[k] = Planes++;
         }
+        KsOfPlane[PlaneOfK[k]] |= (uint64_t)1 << k;
     }
 
     for (int32_t i = 0; i <= N; i++) {
@@ -94,15 +98,17 @@ void EvaluateField()
                 Value = (float)((double)Value + RadiusSquared[2] / (XY2 + Z2[p]));
                 Row[p] = Value;
             }
-            // The below-level mask goes with the values, while they are at hand.
-            GridPoint* Points = Grid[i][j];
+            // The below-level mask goes with the values, while they are at
+            // hand: each distinct plane below sets the bits of all its k.
             uint64_t Mask = 0;
-            for (int32_t k = 0; k <= N; k++) {
-                const float Value = Row[PlaneOfK[k]];
-                Points[k].Value = Value;
-                Mask |= (uint64_t)(Value < IsoLevel) << k;
+            for (int32_t p = 0; p < Planes; p++) {
+                Mask |= KsOfPlane[p] & (0 - (uint64_t)(Row[p] < IsoLevel));
             }
             BelowMask[i][j] = Mask;
+            GridPoint* Points = Grid[i][j];
+            for (int32_t k = 0; k <= N; k++) {
+                Points[k].Value = Row[PlaneOfK[k]];
+            }
         }
     }
 }
