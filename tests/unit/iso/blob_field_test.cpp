@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "common/shared_state.h"
 #include "iso/blob_field.h"
 #include "iso/lattice.h"
+#include "iso/polygonizer.h"
 
 namespace {
 
@@ -120,7 +122,7 @@ TEST_F(BlobFieldTest, ValuesAgainstHandComputedSums)
 
 // The field is formed row by row from per-axis terms; off the plane z = 0
 // the mirrored planes no longer pair up, and every point must still get the
-// bits of the plain sum over its own position.
+// bits of the plain sum over its own position, and its bit in BelowMask.
 TEST_F(BlobFieldTest, EveryPointGetsThePlainSumAlsoOffThePlane)
 {
     const Blob Cases[][3] = {
@@ -134,7 +136,13 @@ TEST_F(BlobFieldTest, EveryPointGetsThePlainSumAlsoOffThePlane)
         for (const auto& Case : Cases) {
             std::memcpy(Blobs, Case, sizeof Blobs);
             EvaluateField();
-            int Wrong = 0;
+            int Wrong = 0, WrongMasks = 0;
+            for (int i = 0; i <= N; i++)
+                for (int j = 0; j <= N; j++) {
+                    uint64_t Mask = 0;
+                    for (int k = 0; k <= N; k++) Mask |= (uint64_t)(Grid[i][j][k].Value < IsoLevel) << k;
+                    WrongMasks += BelowMask[i][j] != Mask;
+                }
             for (int i = 0; i <= N; i++)
                 for (int j = 0; j <= N; j++)
                     for (int k = 0; k <= N; k++) {
@@ -147,6 +155,8 @@ TEST_F(BlobFieldTest, EveryPointGetsThePlainSumAlsoOffThePlane)
                         Wrong += std::memcmp(&Value, &Grid[i][j][k].Value, sizeof Value) != 0;
                     }
             EXPECT_EQ(Wrong, 0) << "size " << N << ", third blob at z " << Case[2].Z;
+            // The below-level masks written with the values agree with them.
+            EXPECT_EQ(WrongMasks, 0) << "size " << N << ", third blob at z " << Case[2].Z;
         }
     }
 }
