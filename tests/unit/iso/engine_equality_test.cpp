@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "iso/lattice.h"
@@ -15,6 +16,8 @@ struct Look {
     bool SmoothShading;
     const char* Name;
 };
+
+void PrintTo(const Look& L, std::ostream* Out) { *Out << L.Name; }
 
 const Look Looks[] = {
     {true, true, "chrome"},
