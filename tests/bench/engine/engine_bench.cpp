@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -15,8 +16,9 @@
 
 namespace {
 
-// 16 ms steps through about four seconds of animation, then round again.
-int32_t TimeOf(int64_t Frame) { return static_cast<int32_t>((Frame % 256) * 16); }
+// 125 ms steps through four seconds of animation, then round again.
+constexpr int64_t Cycle = 32;
+int32_t TimeOf(int64_t Frame) { return static_cast<int32_t>((Frame % Cycle) * 125); }
 
 void RunFrames(benchmark::State& State, void (*Frame)(const ReferenceSettings&))
 {
@@ -28,8 +30,11 @@ void RunFrames(benchmark::State& State, void (*Frame)(const ReferenceSettings&))
     for (auto _ : State) {
         Frame({Size, TimeOf(n++), true, true});
     }
-    State.counters["calls/frame"] = benchmark::Counter(
-        static_cast<double>(GlRecorder::CallCount()) / static_cast<double>(State.iterations()));
+    // Calls per frame over one whole cycle, after the timed loop: the same
+    // for both engines, since they emit the same stream.
+    GlRecorder::Reset(GlRecorderMode::Off);
+    for (int64_t f = 0; f < Cycle; f++) Frame({Size, TimeOf(f), true, true});
+    State.counters["calls/frame"] = static_cast<double>(GlRecorder::CallCount()) / Cycle;
 }
 
 void Reference(benchmark::State& State) { RunFrames(State, RunReferenceFrame); }
@@ -39,12 +44,12 @@ BENCHMARK(Reference)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Program)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then one line per size with the program's time as
-// a fraction of the reference's. With --benchmark_repetitions the fastest
-// repetition of each counts: on a shared machine the slower ones measure the
-// neighbours more than the engine.
+// a fraction of the reference's, from the fastest repetition of each and from
+// the medians (with --benchmark_repetitions; on a shared machine the slower
+// repetitions measure the neighbours more than the engine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> Seconds;
+    std::map<std::string, std::vector<double>> Seconds;
 
     void ReportRuns(const std::vector<Run>& Runs) override
     {
@@ -52,12 +57,19 @@ public:
         for (const Run& R : Runs) {
             if (R.run_type != Run::RT_Iteration || R.iterations <= 0) continue;
             const std::string Name = R.run_name.function_name + "/" + R.run_name.args;
-            const double PerFrame = R.real_accumulated_time / static_cast<double>(R.iterations);
-            const auto Known = Seconds.find(Name);
-            if (Known == Seconds.end() || PerFrame < Known->second) Seconds[Name] = PerFrame;
+            Seconds[Name].push_back(R.real_accumulated_time / static_cast<double>(R.iterations));
         }
     }
 };
+
+double Fastest(std::vector<double> Times) { return *std::min_element(Times.begin(), Times.end()); }
+
+double Median(std::vector<double> Times)
+{
+    std::sort(Times.begin(), Times.end());
+    const size_t n = Times.size();
+    return n % 2 ? Times[n / 2] : (Times[n / 2 - 1] + Times[n / 2]) / 2;
+}
 
 }  // namespace
 
@@ -70,9 +82,12 @@ int main(int argc, char** argv)
     for (const char* Size : {"25", "50"}) {
         const auto R = Reporter.Seconds.find(std::string("Reference/") + Size);
         const auto P = Reporter.Seconds.find(std::string("Program/") + Size);
-        if (R == Reporter.Seconds.end() || P == Reporter.Seconds.end() || R->second <= 0) continue;
-        std::printf("GridSize %s: program %.1f us, reference %.1f us per frame; program/reference = %.3f (%.2fx faster)\n",
-                    Size, P->second * 1e6, R->second * 1e6, P->second / R->second, R->second / P->second);
+        if (R == Reporter.Seconds.end() || P == Reporter.Seconds.end()) continue;
+        const double FastP = Fastest(P->second), FastR = Fastest(R->second);
+        std::printf("GridSize %s: program %.0f us, reference %.0f us per frame (fastest); "
+                    "program/reference = %.3f fastest, %.3f median (%.2fx faster)\n",
+                    Size, FastP * 1e6, FastR * 1e6, FastP / FastR, Median(P->second) / Median(R->second),
+                    FastR / FastP);
     }
     benchmark::Shutdown();
     return 0;
