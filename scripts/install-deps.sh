@@ -11,7 +11,7 @@ PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   wine wine32:i386 wine64
   libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386
-  xvfb xfonts-base xdotool x11-utils imagemagick
+  xvfb xfonts-base xdotool x11-utils libx11-dev imagemagick
   util-linux procps
 )
 
