@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scripts/install-deps.sh
+
 cmake --preset native >/dev/null
 cmake --build --preset native --target engine_bench
 exec build/native/bin/engine_bench --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true \

@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scripts/install-deps.sh
+
 BUILD=build/bench-frame
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMMERAX_BENCHMARKS=ON >/dev/null
 cmake --build "$BUILD" --target frame_bench -- -j"$(nproc)"
