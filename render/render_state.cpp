@@ -14,12 +14,12 @@ namespace {
 
 constexpr int32_t InitialGridSize = 25;
 
-// Virtual-key codes of the option keys, in the order HandleKeys takes them.
-constexpr int KeyE = 0x45;
-constexpr int KeyS = 0x53;
-constexpr int KeyW = 0x57;
-constexpr int KeyPadMinus = 0x6D;  // VK_SUBTRACT
-constexpr int KeyPadPlus = 0x6B;   // VK_ADD
+// Virtual-key codes of the option keys: letters are their capitals.
+constexpr int KeyE = 'E';
+constexpr int KeyS = 'S';
+constexpr int KeyW = 'W';
+constexpr int KeyPadMinus = VK_SUBTRACT;
+constexpr int KeyPadPlus = VK_ADD;
 
 }  // namespace
 

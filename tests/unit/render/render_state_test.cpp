@@ -12,6 +12,7 @@
 #include "render/render_state.h"
 #include "tests/support/fake_win32.h"
 #include "tests/support/fake_win32_files.h"
+#include "tests/support/bmp_file.h"
 #include "tests/support/gl_recorder.h"
 
 namespace {
@@ -23,19 +24,10 @@ using Texts = std::vector<std::string>;
 // Seed + p + 2) in file (BGR) order.
 std::vector<uint8_t> MakeBmp(int32_t Width, int32_t Height, uint8_t Seed)
 {
-    std::vector<uint8_t> File(54, 0);
-    File[0] = 'B';
-    File[1] = 'M';
-    auto Put32 = [&File](size_t At, uint32_t V) {
-        for (int B = 0; B < 4; B++) File[At + B] = static_cast<uint8_t>(V >> (8 * B));
-    };
-    Put32(2, 54 + Width * Height * 3);
-    Put32(10, 54);
-    Put32(14, 40);
-    Put32(18, static_cast<uint32_t>(Width));
-    Put32(22, static_cast<uint32_t>(Height));
-    File[26] = 1;
-    File[28] = 24;
+    BmpFields Fields;
+    Fields.Width = Width;
+    Fields.Height = Height;
+    std::vector<uint8_t> File = BmpHeaders(Fields);
     for (int32_t P = 0; P < Width * Height; P++) {
         for (int C = 0; C < 3; C++) File.push_back(static_cast<uint8_t>(Seed + P + C));
     }

@@ -4,41 +4,16 @@
 
 #include "common/shared_state.h"
 #include "shell/render_window.h"
+#include "tests/support/bmp_file.h"
 #include "tests/support/fake_win32_files.h"
 #include "tests/support/gl_recorder.h"
 
-namespace {
-
-void PutU16(std::vector<uint8_t>& Bytes, size_t At, uint32_t Value)
-{
-    Bytes[At] = static_cast<uint8_t>(Value);
-    Bytes[At + 1] = static_cast<uint8_t>(Value >> 8);
-}
-
-void PutU32(std::vector<uint8_t>& Bytes, size_t At, uint32_t Value)
-{
-    PutU16(Bytes, At, Value & 0xFFFF);
-    PutU16(Bytes, At + 2, Value >> 16);
-}
-
-}  // namespace
-
 std::vector<uint8_t> SmallBmp()
 {
-    const uint32_t PixelBytes = 4 * 3 * 2;
-    std::vector<uint8_t> Bytes(54 + PixelBytes, 0);
-    Bytes[0] = 'B';
-    Bytes[1] = 'M';
-    PutU32(Bytes, 2, static_cast<uint32_t>(Bytes.size()));
-    PutU32(Bytes, 10, 54);
-    PutU32(Bytes, 14, 40);
-    PutU32(Bytes, 18, 4);
-    PutU32(Bytes, 22, 2);
-    PutU16(Bytes, 26, 1);
-    PutU16(Bytes, 28, 24);
-    PutU32(Bytes, 34, PixelBytes);
-    for (uint32_t I = 0; I < PixelBytes; I++) Bytes[54 + I] = static_cast<uint8_t>(I * 10);
-    return Bytes;
+    // 4 x 2 pixels, pixel block sized by biSizeImage.
+    BmpFields Fields;
+    Fields.SizeImage = 4 * 3 * 2;
+    return BmpFile(Fields, 0, Fields.SizeImage);
 }
 
 void ShellTest::SetUp()

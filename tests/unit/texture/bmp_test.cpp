@@ -7,7 +7,7 @@
 
 #include "tests/support/fake_win32.h"
 #include "tests/support/fake_win32_files.h"
-#include "tests/unit/texture/bmp_file.h"
+#include "tests/support/bmp_file.h"
 #include "texture/bmp.h"
 
 namespace {

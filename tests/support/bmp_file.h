@@ -1,6 +1,6 @@
 #pragma once
 
-// Crafted BMP files for the reader's tests.
+// Crafted BMP files for tests: the reader's, and fixtures that need pictures.
 
 #include <cstdint>
 #include <vector>
