@@ -31,16 +31,20 @@ LPARAM SizeParam(int Width, int Height)
     return static_cast<LPARAM>((static_cast<DWORD>(Height & 0xFFFF) << 16) | static_cast<DWORD>(Width & 0xFFFF));
 }
 
+void Fill(MSG* Msg, HWND Window, UINT Message, WPARAM wParam, LPARAM lParam)
+{
+    *Msg = MSG{};
+    Msg->hwnd = Window;
+    Msg->message = Message;
+    Msg->wParam = wParam;
+    Msg->lParam = lParam;
+    Msg->time = GetTickCount();
+}
+
 void Enqueue(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam)
 {
     if (QueueCount == QueueSize) return;
-    MSG& Msg = Queue[QueueCount++];
-    Msg = MSG{};
-    Msg.hwnd = Window;
-    Msg.message = Message;
-    Msg.wParam = wParam;
-    Msg.lParam = lParam;
-    Msg.time = GetTickCount();
+    Fill(&Queue[QueueCount++], Window, Message, wParam, lParam);
 }
 
 // Alt combinations, Alt itself and F10 are system keys on Windows.
@@ -105,16 +109,6 @@ bool Matches(HWND Window, UINT Message, HWND Filter, UINT Min, UINT Max)
 {
     if (Filter != nullptr && Window != Filter) return false;
     return (Min == 0 && Max == 0) || (Message >= Min && Message <= Max);
-}
-
-void Fill(MSG* Msg, HWND Window, UINT Message, WPARAM wParam, LPARAM lParam)
-{
-    *Msg = MSG{};
-    Msg->hwnd = Window;
-    Msg->message = Message;
-    Msg->wParam = wParam;
-    Msg->lParam = lParam;
-    Msg->time = GetTickCount();
 }
 
 }  // namespace
