@@ -11,6 +11,12 @@
 constexpr UINT SdlSizeRestored = 0;   // SIZE_RESTORED
 constexpr UINT SdlSizeMinimized = 1;  // SIZE_MINIMIZED
 constexpr UINT SdlSizeMaximized = 2;  // SIZE_MAXIMIZED
+
+// WM_SIZE's lParam: the client width in the low word, the height in the high.
+inline LPARAM SdlSizeParam(int Width, int Height)
+{
+    return static_cast<LPARAM>((static_cast<DWORD>(Height & 0xFFFF) << 16) | static_cast<DWORD>(Width & 0xFFFF));
+}
 constexpr WPARAM SdlVkMenu = 0x12;    // VK_MENU, either Alt key
 constexpr WPARAM SdlVkF4 = 0x73;      // VK_F4
 constexpr WPARAM SdlVkF10 = 0x79;     // VK_F10

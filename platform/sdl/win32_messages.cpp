@@ -26,11 +26,6 @@ struct Timer {
 };
 Timer Timers[8];
 
-LPARAM SizeParam(int Width, int Height)
-{
-    return static_cast<LPARAM>((static_cast<DWORD>(Height & 0xFFFF) << 16) | static_cast<DWORD>(Width & 0xFFFF));
-}
-
 void Fill(MSG* Msg, HWND Window, UINT Message, WPARAM wParam, LPARAM lParam)
 {
     *Msg = MSG{};
@@ -74,15 +69,15 @@ void TranslateWindowEvent(const SDL_WindowEvent& Event)
     UINT Kind = (SDL_GetWindowFlags(Sdl) & SDL_WINDOW_MAXIMIZED) != 0 ? SdlSizeMaximized : SdlSizeRestored;
     switch (Event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        Enqueue(Window, WM_SIZE, Kind, SizeParam(Event.data1, Event.data2));
+        Enqueue(Window, WM_SIZE, Kind, SdlSizeParam(Event.data1, Event.data2));
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         // Windows reports a minimised window as 0 x 0.
-        Enqueue(Window, WM_SIZE, SdlSizeMinimized, SizeParam(0, 0));
+        Enqueue(Window, WM_SIZE, SdlSizeMinimized, SdlSizeParam(0, 0));
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
-        Enqueue(Window, WM_SIZE, Kind, SizeParam(Width, Height));
+        Enqueue(Window, WM_SIZE, Kind, SdlSizeParam(Width, Height));
         break;
     case SDL_WINDOWEVENT_CLOSE:
         Enqueue(Window, WM_CLOSE, 0, 0);

@@ -371,8 +371,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
         W->EverShown = true;
         int Width = 0, Height = 0;
         SDL_GetWindowSize(W->Sdl, &Width, &Height);
-        SdlSendMessage(hWnd, WM_SIZE, SdlSizeRestored,
-                       static_cast<LPARAM>((static_cast<DWORD>(Height & 0xFFFF) << 16) | (Width & 0xFFFF)));
+        SdlSendMessage(hWnd, WM_SIZE, SdlSizeRestored, SdlSizeParam(Width, Height));
     }
     return WasVisible;
 }
