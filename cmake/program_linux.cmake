@@ -9,20 +9,20 @@ if(NOT WIN32)
     message(FATAL_ERROR "GLU not found (Debian: libglu1-mesa-dev)")
   endif()
 
-  # The layer on its own, so its tests can link it without the program.
-  file(GLOB GLIMMERAX_SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/sdl/*.cpp)
-  list(REMOVE_ITEM GLIMMERAX_SDL_SOURCES ${CMAKE_SOURCE_DIR}/platform/sdl/main.cpp)
-  add_library(glimmerax_sdl STATIC ${GLIMMERAX_SDL_SOURCES})
+  # The layer on its own, so its tests can link it without the program. One
+  # file per area of the slice, cut as the test fake in tests/support/ is.
+  add_library(glimmerax_sdl STATIC
+    ${CMAKE_SOURCE_DIR}/platform/sdl/win32_files.cpp
+    ${CMAKE_SOURCE_DIR}/platform/sdl/win32_messagebox.cpp
+    ${CMAKE_SOURCE_DIR}/platform/sdl/win32_messages.cpp
+    ${CMAKE_SOURCE_DIR}/platform/sdl/win32_process.cpp
+    ${CMAKE_SOURCE_DIR}/platform/sdl/win32_window.cpp)
   target_include_directories(glimmerax_sdl PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(glimmerax_sdl PUBLIC SDL2::SDL2)
 
-  if(TARGET glimmerax_shell)
-    add_executable(glimmerax ${CMAKE_SOURCE_DIR}/platform/sdl/main.cpp)
-    target_link_libraries(glimmerax PRIVATE glimmerax_shell glimmerax_core glimmerax_sdl OpenGL::GLU OpenGL::GL)
-    # It reads chrome.bmp and background.bmp from its working directory;
-    # the generator writes them next to it in bin/.
-    if(TARGET glimmerax_textures)
-      add_dependencies(glimmerax glimmerax_textures)
-    endif()
-  endif()
+  add_executable(glimmerax ${CMAKE_SOURCE_DIR}/platform/sdl/main.cpp)
+  target_link_libraries(glimmerax PRIVATE glimmerax_shell glimmerax_core glimmerax_sdl OpenGL::GLU OpenGL::GL)
+  # It reads chrome.bmp and background.bmp from its working directory;
+  # the generator writes them next to it in bin/.
+  add_dependencies(glimmerax glimmerax_textures)
 endif()

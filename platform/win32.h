@@ -6,6 +6,17 @@
 // subset the program uses, with the documented values and record layouts.
 // GLIMMERAX_OWN_WIN32 forces our own declarations on Windows too: the
 // cross-built unit tests link the fake instead of the system DLLs.
+//
+// Both implementations behind it are cut along the same areas, with the
+// same file names: platform/sdl/win32_<area>.cpp and
+// tests/support/fake_win32_<area>.cpp, for
+//   window      class, cursor, display modes, window, DC, pixel format, WGL,
+//               SwapBuffers, showing, focus, title
+//   messages    PeekMessageA and the queue, dispatching, DefWindowProcA,
+//               PostQuitMessage, SetTimer, GetTickCount
+//   messagebox  MessageBoxA
+//   files       CreateFileA, ReadFile, CloseHandle
+//   process     GetModuleHandleA, the process heap, ExitProcess
 
 #if defined(_WIN32) && !defined(GLIMMERAX_OWN_WIN32)
 

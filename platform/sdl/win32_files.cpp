@@ -1,8 +1,8 @@
-// The kernel32 calls of the Win32 slice on Linux: files through POSIX,
-// the process heap through malloc, process exit through exit.
+// The file side of the Win32 slice on Linux: the program's reads, through
+// POSIX.
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +22,6 @@ int DescriptorFromHandle(HANDLE Handle)
 {
     return static_cast<int>(reinterpret_cast<intptr_t>(Handle) - 1);
 }
-
-HANDLE const ProcessHeap = reinterpret_cast<HANDLE>(static_cast<intptr_t>(1));
 
 }  // namespace
 
@@ -80,16 +78,5 @@ BOOL WINAPI CloseHandle(HANDLE hObject)
 {
     return close(DescriptorFromHandle(hObject)) == 0 ? TRUE : FALSE;
 }
-
-HANDLE WINAPI GetProcessHeap(void) { return ProcessHeap; }
-
-LPVOID WINAPI HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes)
-{
-    (void)dwFlags;
-    if (hHeap != ProcessHeap) return nullptr;
-    return malloc(dwBytes > 0 ? dwBytes : 1);
-}
-
-void WINAPI ExitProcess(UINT uExitCode) { exit(static_cast<int>(uExitCode)); }
 
 }  // extern "C"

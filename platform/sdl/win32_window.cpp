@@ -1,4 +1,4 @@
-// The window side of the Win32 slice on Linux, on SDL2: module and class,
+// The window side of the Win32 slice on Linux, on SDL2: the window class,
 // the one window, its device context and pixel format, the WGL context,
 // presenting, showing and the title.
 
@@ -9,8 +9,7 @@
 
 namespace {
 
-// Handles only need to be distinct and non-null; these statics give them.
-char ModuleMarker;
+// Handles only need to be distinct and non-null; this static gives one.
 char CursorMarker;
 
 struct WindowClass {
@@ -144,13 +143,6 @@ LRESULT SdlSendMessage(HWND Handle, UINT Message, WPARAM wParam, LPARAM lParam)
 }
 
 extern "C" {
-
-HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName)
-{
-    // Only the program's own module exists here.
-    if (lpModuleName != nullptr) return nullptr;
-    return reinterpret_cast<HMODULE>(&ModuleMarker);
-}
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName)
 {

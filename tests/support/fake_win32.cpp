@@ -1,11 +1,14 @@
+// The fake Win32's core: the call log, failure injection, the reset of every
+// area, and how the areas print their arguments.
+
 #include "tests/support/fake_win32.h"
 
+#include <cstdio>
 #include <map>
 
 namespace {
 
 std::vector<std::string> CallLog;
-std::vector<FakeWin32::Box> BoxLog;
 std::map<std::string, std::vector<int>> PendingFailures;  // countdowns per function
 std::vector<void (*)()>& ResetHooks()
 {
@@ -20,7 +23,6 @@ namespace FakeWin32 {
 void Reset()
 {
     CallLog.clear();
-    BoxLog.clear();
     PendingFailures.clear();
     for (void (*Hook)() : ResetHooks()) Hook();
 }
@@ -50,23 +52,30 @@ bool ShouldFail(const char* Function)
     return Fail;
 }
 
-const std::vector<Box>& Boxes() { return BoxLog; }
+std::string HexArg(unsigned long long Value)
+{
+    char Text[32];
+    std::snprintf(Text, sizeof Text, "0x%llx", Value);
+    return Text;
+}
+
+std::string HandleArg(const void* Value)
+{
+    if (Value == nullptr) return "NULL";
+    if (Value == Instance) return "Instance";
+    if (Value == Cursor) return "Cursor";
+    if (Value == Window) return "Window";
+    if (Value == DC) return "DC";
+    if (Value == RC) return "RC";
+    return HexArg(reinterpret_cast<uintptr_t>(Value));
+}
+
+std::string TextArg(LPCSTR Value)
+{
+    if (Value == nullptr) return "NULL";
+    // Resource identifiers (MAKEINTRESOURCE) are small integers, not text.
+    if (reinterpret_cast<uintptr_t>(Value) < 0x10000) return std::to_string(reinterpret_cast<uintptr_t>(Value));
+    return Value;
+}
 
 }  // namespace FakeWin32
-
-extern "C" {
-
-int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
-{
-    FakeWin32::Record(std::string("MessageBoxA(") + lpCaption + ": " + lpText + ")");
-    BoxLog.push_back(FakeWin32::Box{lpText, lpCaption, uType, hWnd});
-    return IDOK;
-}
-
-void WINAPI ExitProcess(UINT uExitCode)
-{
-    FakeWin32::Record("ExitProcess(" + std::to_string(uExitCode) + ")");
-    throw FakeWin32::ProcessExit{uExitCode};
-}
-
-}  // extern "C"

@@ -1,23 +1,32 @@
 #pragma once
 
 // Scripted fake of the Win32 slice for unit tests (Linux, and the cross-built
-// suite under Wine). Every fake function records a line in Calls(), can be
-// made to fail through FailCall(), and message boxes are kept in Boxes().
+// suite under Wine). Every fake function records a line in Calls() and can be
+// made to fail through FailCall().
 //
-// The fake is split by area: fake_win32.cpp (log, failure injection, message
-// boxes, process exit), fake_win32_files.cpp (files, heap) and
-// fake_win32_window.cpp (window, messages, timer, clock, pixel formats, WGL).
-// Each area registers a reset hook so FakeWin32::Reset() clears everything.
+// The fake is cut along the same areas as the SDL layer in platform/sdl/,
+// file for file: window, messages, message box, files and process
+// (fake_win32_<area>.cpp beside win32_<area>.cpp), each with a header saying
+// what a test can script and read back in that area and which log lines it
+// writes. This file is the fake's own core, which the real layer has no need
+// of: the call log, failure injection and the reset that clears every area.
+// It brings in every area's header, so a test may include it alone.
 
 #include <string>
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/fake_win32_files.h"
+#include "tests/support/fake_win32_messagebox.h"
+#include "tests/support/fake_win32_messages.h"
+#include "tests/support/fake_win32_process.h"
+#include "tests/support/fake_win32_window.h"
 
 namespace FakeWin32 {
 
-// Clears the call log, boxes, pending failures and the state of every area.
+// Clears the call log, pending failures and the state of every area.
 void Reset();
+// Each area registers its own reset here, at static initialisation.
 void AddResetHook(void (*Hook)());
 
 // The calls made so far, one line each, e.g. "CreateFileA(chrome.bmp)".
@@ -30,17 +39,11 @@ void FailCall(const std::string& Function, int Occurrence = 1);
 // Called once by every fake function; true when this call is to fail.
 bool ShouldFail(const char* Function);
 
-struct Box {
-    std::string Text;
-    std::string Caption;
-    UINT Flags;
-    HWND Owner;
-};
-const std::vector<Box>& Boxes();
-
-// ExitProcess does not return: the fake throws this, tests catch it.
-struct ProcessExit {
-    UINT Code;
-};
+// How the areas print arguments in their log lines: handles the fake hands
+// out by name (Instance, Cursor, Window, DC, RC), null as NULL, any other
+// handle in hex; texts as they are, resource identifiers as numbers.
+std::string HexArg(unsigned long long Value);
+std::string HandleArg(const void* Value);
+std::string TextArg(LPCSTR Value);
 
 }  // namespace FakeWin32

@@ -1,7 +1,8 @@
-#include "tests/support/fake_win32.h"
-#include "tests/support/fake_win32_files.h"
+// Files of the fake Win32: in-memory files read through handles, every open
+// and read logged.
 
-#include <cstdlib>
+#include "tests/support/fake_win32.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -19,12 +20,6 @@ std::map<std::string, std::vector<uint8_t>> Files;
 std::vector<OpenFile> Handles;  // handle value = index + 1, never reused until reset
 std::vector<FakeWin32::FileOpen> OpenLog;
 std::vector<FakeWin32::FileRead> ReadLog;
-std::vector<size_t> AllocationSizes;
-// Never destroyed, so blocks still held at exit stay reachable for the leak checker.
-std::vector<void*>& AllocatedBlocks = *new std::vector<void*>;
-
-// Any non-null value does: the fake keeps one heap.
-HANDLE const FakeHeap = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x4EA9));
 
 OpenFile* FindHandle(HANDLE Handle)
 {
@@ -40,9 +35,6 @@ void ResetFiles()
     Handles.clear();
     OpenLog.clear();
     ReadLog.clear();
-    AllocationSizes.clear();
-    for (void* Block : AllocatedBlocks) free(Block);
-    AllocatedBlocks.clear();
 }
 
 const bool ResetHookRegistered = (FakeWin32::AddResetHook(&ResetFiles), true);
@@ -102,8 +94,6 @@ int OpenHandleCount()
     return Count;
 }
 
-const std::vector<size_t>& HeapAllocations() { return AllocationSizes; }
-
 }  // namespace FakeWin32
 
 extern "C" {
@@ -157,25 +147,6 @@ BOOL WINAPI CloseHandle(HANDLE hObject)
     if (File == nullptr) return FALSE;
     File->Open = false;
     return TRUE;
-}
-
-HANDLE WINAPI GetProcessHeap(void)
-{
-    FakeWin32::Record("GetProcessHeap()");
-    if (FakeWin32::ShouldFail("GetProcessHeap")) return nullptr;
-    return FakeHeap;
-}
-
-LPVOID WINAPI HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes)
-{
-    (void)dwFlags;
-    FakeWin32::Record("HeapAlloc(" + std::to_string(dwBytes) + ")");
-    AllocationSizes.push_back(dwBytes);
-    if (FakeWin32::ShouldFail("HeapAlloc") || hHeap != FakeHeap) return nullptr;
-    // Exactly the size asked for, so the sanitizers see any access past it.
-    void* Block = malloc(dwBytes > 0 ? dwBytes : 1);
-    if (Block != nullptr) AllocatedBlocks.push_back(Block);
-    return Block;
 }
 
 }  // extern "C"

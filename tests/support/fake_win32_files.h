@@ -1,19 +1,20 @@
 #pragma once
 
-// Files and heap of the fake Win32: in-memory files by name, a log of every
-// open and read, the open-handle count and the heap blocks handed out.
+// Files of the fake Win32: in-memory files by name, a log of every open and
+// read, and the open-handle count.
 //
 // Lines in FakeWin32::Calls():
 //   "CreateFileA(<name>)"  "ReadFile(<name>, <requested>)"  "CloseHandle(<name>)"
-//   "GetProcessHeap()"     "HeapAlloc(<bytes>)"
 // Each of these functions can be made to fail with FakeWin32::FailCall:
 // CreateFileA gives INVALID_HANDLE_VALUE, ReadFile FALSE with 0 bytes,
-// CloseHandle FALSE, GetProcessHeap and HeapAlloc null.
-// FakeWin32::Reset() forgets the files, the logs and releases the heap blocks.
+// CloseHandle FALSE.
+// FakeWin32::Reset() forgets the files and the logs.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/win32.h"
 
 namespace FakeWin32 {
 
@@ -45,8 +46,5 @@ const std::vector<FileRead>& FileReads();
 
 // Handles opened and not yet closed.
 int OpenHandleCount();
-
-// Sizes of the blocks HeapAlloc handed out since the last reset, in order.
-const std::vector<size_t>& HeapAllocations();
 
 }  // namespace FakeWin32
