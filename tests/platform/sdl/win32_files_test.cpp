@@ -1,3 +1,6 @@
+// The file side of the SDL layer's Win32 slice, for real: POSIX files read
+// through the Win32 calls, and the reader on top of them.
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,9 +13,7 @@
 #include "platform/win32.h"
 #include "texture/bmp.h"
 
-// The Linux program's own files, heap and exit, for real.
-
-// The boxes belong to the windowing layer; here they are only noted.
+// Boxes are the message-box area's, which needs SDL; here they are only noted.
 std::vector<std::string> ShownTexts;
 
 extern "C" int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR, UINT)
@@ -89,12 +90,6 @@ TEST(PosixFiles, MissingFileFailsTheLoad)
     LoadBmp("/nonexistent/chrome.bmp", Width, Height, Pixels);
     EXPECT_EQ(ShownTexts, std::vector<std::string>{"Error opening \"/nonexistent/chrome.bmp"});
     EXPECT_EQ(Pixels, nullptr);
-}
-
-TEST(PosixFilesDeathTest, ExitProcessEndsWithTheCode)
-{
-    EXPECT_EXIT(ExitProcess(1), ::testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(ExitProcess(0), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#pragma once
+
+// What the tests of the SDL layer share: a window of class "OpenGL" made
+// afresh for each test on the virtual display, a window procedure that
+// records what reaches it, and helpers that push SDL events.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/sdl/sdl_slice.h"
+
+inline std::vector<MSG> Received;
+inline std::vector<UINT_PTR> TimerCalls;
+
+inline LRESULT CALLBACK RecordingProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam)
+{
+    MSG Msg = {};
+    Msg.hwnd = Window;
+    Msg.message = Message;
+    Msg.wParam = wParam;
+    Msg.lParam = lParam;
+    Received.push_back(Msg);
+    if (Message == WM_KEYDOWN) return 1234;
+    return DefWindowProcA(Window, Message, wParam, lParam);
+}
+
+inline void CALLBACK RecordingTimerProc(HWND, UINT, UINT_PTR Id, DWORD) { TimerCalls.push_back(Id); }
+
+inline PIXELFORMATDESCRIPTOR ProgramFormat(BYTE ColorBits)
+{
+    PIXELFORMATDESCRIPTOR Pfd = {};
+    Pfd.nSize = sizeof(Pfd);
+    Pfd.nVersion = 1;
+    Pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    Pfd.iPixelType = PFD_TYPE_RGBA;
+    Pfd.cColorBits = ColorBits;
+    Pfd.cDepthBits = 16;
+    Pfd.iLayerType = PFD_MAIN_PLANE;
+    return Pfd;
+}
+
+inline LPARAM SizeParam(int Width, int Height) { return static_cast<LPARAM>((DWORD(Height) << 16) | DWORD(Width)); }
+
+class SdlSlice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Received.clear();
+        TimerCalls.clear();
+        WNDCLASSA Class = {};
+        Class.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+        Class.lpfnWndProc = RecordingProc;
+        Class.hInstance = GetModuleHandleA(nullptr);
+        Class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        Class.lpszClassName = "OpenGL";
+        ASSERT_NE(RegisterClassA(&Class), 0) << SDL_GetError();
+        Window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, "OpenGL", "Glimmerax by Tessevan",
+                                 WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 320, 240, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(Window, nullptr) << SDL_GetError();
+        Drain();
+    }
+
+    void TearDown() override
+    {
+        if (SdlWindowOf(Window) != nullptr) {
+            EXPECT_TRUE(DestroyWindow(Window));
+        }
+        EXPECT_TRUE(UnregisterClassA("OpenGL", GetModuleHandleA(nullptr)));
+        Drain();
+    }
+
+    // Takes whatever is waiting, so a test sees only what it caused.
+    void Drain()
+    {
+        MSG Msg;
+        int Count = 0;
+        while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) {
+            ASSERT_LT(++Count, 1000) << "the queue never empties";
+        }
+    }
+
+    void PushKey(Uint32 Type, SDL_Keycode Sym, SDL_Scancode Code, Uint16 Mod = KMOD_NONE, Uint8 Repeat = 0)
+    {
+        SDL_Event Event = {};
+        Event.type = Type;
+        Event.key.windowID = SDL_GetWindowID(SdlWindowOf(Window));
+        Event.key.state = Type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        Event.key.repeat = Repeat;
+        Event.key.keysym.sym = Sym;
+        Event.key.keysym.scancode = Code;
+        Event.key.keysym.mod = Mod;
+        ASSERT_EQ(SDL_PushEvent(&Event), 1);
+    }
+
+    void PushWindowEvent(Uint8 Kind, int Data1 = 0, int Data2 = 0, Uint32 Id = 0)
+    {
+        SDL_Event Event = {};
+        Event.type = SDL_WINDOWEVENT;
+        Event.window.windowID = Id != 0 ? Id : SDL_GetWindowID(SdlWindowOf(Window));
+        Event.window.event = Kind;
+        Event.window.data1 = Data1;
+        Event.window.data2 = Data2;
+        ASSERT_EQ(SDL_PushEvent(&Event), 1);
+    }
+
+    // Polls until a message passes the test, for at most ten seconds.
+    template <typename Want>
+    bool WaitFor(Want Wanted, MSG& Msg)
+    {
+        DWORD Start = GetTickCount();
+        while (GetTickCount() - Start < 10000) {
+            if (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE) && Wanted(Msg)) return true;
+            SDL_Delay(1);
+        }
+        return false;
+    }
+
+    HWND Window = nullptr;
+};

@@ -1,0 +1,15 @@
+// The process side of the SDL layer's Win32 slice, for real: the exit.
+
+#include <gtest/gtest.h>
+
+#include "platform/win32.h"
+
+namespace {
+
+TEST(PosixFilesDeathTest, ExitProcessEndsWithTheCode)
+{
+    EXPECT_EXIT(ExitProcess(1), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(ExitProcess(0), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
