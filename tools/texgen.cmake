@@ -11,14 +11,10 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 if(CMAKE_CROSSCOMPILING AND GLIMMERAX_HOST_CXX)
+  include(${CMAKE_SOURCE_DIR}/cmake/host_program.cmake)
   set(GLIMMERAX_TEXGEN_HOST ${CMAKE_BINARY_DIR}/host/texgen)
-  add_custom_command(
-    OUTPUT ${GLIMMERAX_TEXGEN_HOST}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
-    COMMAND ${GLIMMERAX_HOST_CXX} -std=c++17 -O2 -ffp-contract=off -o ${GLIMMERAX_TEXGEN_HOST} ${GLIMMERAX_TEXGEN_SOURCE}
-    DEPENDS ${GLIMMERAX_TEXGEN_SOURCE}
-    COMMENT "Building the texture generator for the build machine"
-    VERBATIM)
+  glimmerax_host_program(${GLIMMERAX_TEXGEN_HOST} ${GLIMMERAX_TEXGEN_SOURCE} ${GLIMMERAX_HOST_CXX}
+    -std=c++17 -O2 -ffp-contract=off)
   set(GLIMMERAX_TEXGEN_COMMAND ${GLIMMERAX_TEXGEN_HOST})
   set(GLIMMERAX_TEXGEN_DEPENDS ${GLIMMERAX_TEXGEN_HOST})
 else()
