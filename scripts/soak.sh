@@ -72,9 +72,8 @@ done
 # shows 49 only if plus never went past 50 and minus never acted alone.
 e2e_wait_title "$ID" 'GridSize=50$' >/dev/null
 e2e_press_until "$ID" KP_Subtract 'GridSize=49$'
-e2e_keydown "$ID" Escape
+display_hold_escape "$ID" "$E2E_PROGRAM_PID" "$E2E_TIMEOUT" || e2e_fail "the program did not end on Escape"
 e2e_wait_exit
-e2e_keyup "$ID" Escape 2>/dev/null || true
 
 WARM="${SOAK_WARMUP:-60}"
 FIRST="$(awk -v w="$WARM" '$1>=w {print $2; exit}' "$SAMPLES")"

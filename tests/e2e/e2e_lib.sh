@@ -7,8 +7,8 @@
 # program or the machine is.
 
 E2E_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$E2E_LIB_DIR/../../scripts/lib/display.sh"
 E2E_STATE=""
-E2E_XVFB_PID=""
 E2E_PROGRAM_PID=""
 E2E_EXIT_CODE=""
 E2E_LOG=""
@@ -39,10 +39,7 @@ e2e_cleanup() {
     WINEPREFIX="$GLIMMERAX_WINEPREFIX" wineserver -k 2>/dev/null
     WINEPREFIX="$GLIMMERAX_WINEPREFIX" wineserver -w 2>/dev/null
   fi
-  if [ -n "$E2E_XVFB_PID" ]; then
-    kill "$E2E_XVFB_PID" 2>/dev/null
-    wait "$E2E_XVFB_PID" 2>/dev/null
-  fi
+  display_stop
   if [ -n "$E2E_STATE" ] && [ -z "${E2E_KEEP:-}" ]; then
     rm -rf "$E2E_STATE" 2>/dev/null
   fi
@@ -59,29 +56,14 @@ e2e_init() {
 # itself, so tests can run side by side. Auto-repeat is pushed out of
 # reach, so a held key is one press however long it is held.
 e2e_start_display() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ardelay 3600000 -arinterval 3600000 \
-    3>"$E2E_STATE/display" 2>"$E2E_STATE/xvfb.log" &
-  E2E_XVFB_PID=$!
-  local deadline=$((SECONDS + 60))
-  while [ ! -s "$E2E_STATE/display" ]; do
-    kill -0 "$E2E_XVFB_PID" 2>/dev/null || { cat "$E2E_STATE/xvfb.log" >&2; e2e_fail "Xvfb did not start"; }
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "Xvfb reported no display"
-    sleep 0.1
-  done
-  export DISPLAY=":$(head -n1 "$E2E_STATE/display")"
+  display_start "$E2E_STATE" -ardelay 3600000 -arinterval 3600000 || e2e_fail "no virtual display"
 }
 
-# e2e_close_helper: path of the WM_DELETE_WINDOW sender, built on first use.
+# e2e_close_helper: path of the WM_DELETE_WINDOW sender (x11_close.c), which
+# the build makes (target glimmerax_x11_close) and names in E2E_X11_CLOSE.
 e2e_close_helper() {
-  if [ -n "${E2E_X11_CLOSE:-}" ]; then
-    echo "$E2E_X11_CLOSE"
-    return
-  fi
-  local helper="$E2E_STATE/x11-close"
-  if [ ! -x "$helper" ]; then
-    cc -O1 -o "$helper" "$E2E_LIB_DIR/x11_close.c" -lX11 >&2 || e2e_fail "cannot build the close helper"
-  fi
-  echo "$helper"
+  [ -x "${E2E_X11_CLOSE:-}" ] || e2e_fail "no close helper: E2E_X11_CLOSE names the build's x11-close"
+  echo "$E2E_X11_CLOSE"
 }
 
 # e2e_start_program DIR COMMAND...: runs COMMAND in DIR in the background,
@@ -97,42 +79,20 @@ e2e_start_program() {
 
 e2e_program_running() { kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; }
 
-# e2e_find_window REGEX: prints the id of a window whose title matches.
-# SDL's message boxes (the native program) name themselves in UTF8_STRING
-# only, which xdotool search does not read; xwininfo lists them and
-# xdotool getwindowname reads their name.
-e2e_find_window() {
-  local pattern="$1" id name
-  id="$(xdotool search --name "$pattern" 2>/dev/null | head -n1 || true)"
-  if [ -n "$id" ]; then
-    echo "$id"
-    return 0
-  fi
-  for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}'); do
-    name="$(xdotool getwindowname "$id" 2>/dev/null || true)"
-    if [[ "$name" =~ $pattern ]]; then
-      echo $((id))
-      return 0
-    fi
-  done
-  return 1
-}
+# e2e_find_window REGEX: prints the id of a window whose title matches
+# (SDL's message boxes included).
+e2e_find_window() { display_find_window "$1"; }
 
 # e2e_wait_window REGEX [TIMEOUT]: prints the id of the first window whose
 # title matches.
 e2e_wait_window() {
-  local pattern="$1" timeout="${2:-$E2E_TIMEOUT}" id
-  local deadline=$((SECONDS + timeout))
-  while :; do
-    id="$(e2e_find_window "$pattern" || true)"
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    e2e_program_running || e2e_fail "the program ended before a window matching '$pattern' appeared"
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no window matching '$pattern' within ${timeout}s"
-    sleep 0.2
-  done
+  local pattern="$1" timeout="${2:-$E2E_TIMEOUT}" status=0
+  display_wait_window "$pattern" "$timeout" "$E2E_PROGRAM_PID" || status=$?
+  case "$status" in
+    0) echo "$DISPLAY_WINDOW" ;;
+    2) e2e_fail "the program ended before a window matching '$pattern' appeared" ;;
+    *) e2e_fail "no window matching '$pattern' within ${timeout}s" ;;
+  esac
 }
 
 e2e_title() { xdotool getwindowname "$1" 2>/dev/null || true; }
@@ -222,7 +182,9 @@ e2e_wait_patch() {
 
 # e2e_close_request ID: the close button's request, WM_DELETE_WINDOW.
 e2e_close_request() {
-  "$(e2e_close_helper)" "$1" || e2e_fail "could not send the close request"
+  local helper
+  helper="$(e2e_close_helper)" || exit 1
+  "$helper" "$1" || e2e_fail "could not send the close request"
 }
 
 # e2e_wait_exit [TIMEOUT]: waits for the program to end; sets E2E_EXIT_CODE.
