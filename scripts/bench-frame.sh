@@ -9,9 +9,8 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-BUILD=build/bench-frame
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMMERAX_BENCHMARKS=ON >/dev/null
-cmake --build "$BUILD" --target frame_bench -- -j"$(nproc)"
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target frame_bench -- -j"$(nproc)"
 # Interleaved repetitions so machine noise falls on both sides alike.
-"$BUILD"/bin/frame_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+build/bench/bin/frame_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true "$@"
