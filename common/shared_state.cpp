@@ -1,3 +1,5 @@
+// The process globals several subsystems read: keys, the frame clock, the render flags.
+
 #include "common/shared_state.h"
 
 bool Keys[256];

@@ -12,3 +12,6 @@ struct ShortText {
 ShortText MakeShortText(const char* Source);
 // Appends Source to Text, cutting the result at 255 characters.
 void AppendShortText(ShortText& Text, const char* Source);
+// The decimal text of Value: a minus sign for negative values, then the
+// digits, no leading zeros.
+ShortText IntToStr(int32_t Value);

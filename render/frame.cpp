@@ -1,3 +1,5 @@
+// One frame: the backdrop, then the turning chrome surface in one triangle batch.
+
 #include "render/frame.h"
 
 #include "common/shared_state.h"

@@ -1,3 +1,5 @@
+// Render state: the one-time GL set-up, the projection and the option keys.
+
 #include "render/render_state.h"
 
 #include "common/shared_state.h"

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
-// Render state that outlives a frame. EnvironmentMapping and SmoothShading
-// live in common/shared_state.h because the polygonizer reads them.
+// Render state that outlives a frame: its one-time set-up, the projection,
+// and the option keys (HandleKeys), which change how the next frame is
+// drawn. EnvironmentMapping and SmoothShading live in common/shared_state.h
+// because the polygonizer reads them.
 extern bool Wireframe;
 extern uint32_t ChromeTexture;      // GL texture name from chrome.bmp
 extern uint32_t BackgroundTexture;  // GL texture name from background.bmp

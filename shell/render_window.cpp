@@ -1,9 +1,13 @@
+// The render window: its class, window, pixel format and GL context, their
+// release, and the window procedure with the frame-rate title.
+
 #include "shell/render_window.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "common/shared_state.h"
+#include "common/short_text.h"
 #include "iso/lattice.h"
 #include "render/render_state.h"
 
@@ -174,31 +178,4 @@ LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     default:
         return DefWindowProcA(hWnd, message, wParam, lParam);
     }
-}
-
-ShortText IntToStr(int32_t Value)
-{
-    // Work on the magnitude unsigned, so the lowest value needs no special case.
-    uint32_t Magnitude = Value < 0 ? 0u - static_cast<uint32_t>(Value) : static_cast<uint32_t>(Value);
-    char Digits[12];
-    int Count = 0;
-    do {
-        Digits[Count] = static_cast<char>('0' + Magnitude % 10);
-        Count++;
-        Magnitude /= 10;
-    } while (Magnitude != 0);
-
-    ShortText Text;
-    Text.Length = 0;
-    if (Value < 0) {
-        Text.Chars[Text.Length] = '-';
-        Text.Length++;
-    }
-    while (Count > 0) {
-        Count--;
-        Text.Chars[Text.Length] = Digits[Count];
-        Text.Length++;
-    }
-    Text.Chars[Text.Length] = '\0';
-    return Text;
 }

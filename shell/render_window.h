@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "common/short_text.h"
 #include "platform/win32.h"
 
 extern HWND WindowHandle;
@@ -18,4 +17,3 @@ constexpr UINT FrameRateTimerPeriod = 500;
 bool CreateRenderWindow(int32_t Width, int32_t Height, bool Fullscreen, int32_t PixelDepth);
 void DestroyRenderWindow(bool Fullscreen);
 LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-ShortText IntToStr(int32_t Value);

@@ -1,3 +1,6 @@
+// Process entry: the floating-point set-up before WinMain, then the frame
+// loop, one message or one frame per pass.
+
 #include "shell/win_main.h"
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// The GL recorder: the OpenGL 1.1 and GLU calls the program makes, each logged
+// with its arguments bit for bit, or folded into a running hash.
+
 #include "tests/support/gl_recorder.h"
 
 #include <cstdio>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "common/short_text.h"
@@ -21,4 +23,19 @@ TEST(ShortText, CutsAt255Characters)
     EXPECT_EQ(std::string(Text.Chars), "Unable to load " + std::string(240, 'x'));
     AppendShortText(Text, "more");
     EXPECT_EQ(Text.Length, 255);
+}
+
+TEST(IntToStr, GivesSignAndDigitsOnly)
+{
+    struct Case {
+        int32_t Value;
+        const char* Text;
+    };
+    const Case Cases[] = {{0, "0"},          {-5, "-5"},          {25, "25"},
+                          {INT32_MIN, "-2147483648"}, {INT32_MAX, "2147483647"}, {1000, "1000"}};
+    for (const Case& Each : Cases) {
+        ShortText Text = IntToStr(Each.Value);
+        EXPECT_STREQ(Text.Chars, Each.Text);
+        EXPECT_EQ(Text.Length, static_cast<int32_t>(std::strlen(Each.Text)));
+    }
 }

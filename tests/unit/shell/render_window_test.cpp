@@ -403,18 +403,3 @@ TEST_F(RenderWindowTest, TimerTickWritesTheRateAndGridSizeAndRestartsTheCount)
         EXPECT_EQ(FrameCount, 0);
     }
 }
-
-TEST(IntToStr, GivesSignAndDigitsOnly)
-{
-    struct Case {
-        int32_t Value;
-        const char* Text;
-    };
-    const Case Cases[] = {{0, "0"},          {-5, "-5"},          {25, "25"},
-                          {INT32_MIN, "-2147483648"}, {INT32_MAX, "2147483647"}, {1000, "1000"}};
-    for (const Case& Each : Cases) {
-        ShortText Text = IntToStr(Each.Value);
-        EXPECT_STREQ(Text.Chars, Each.Text);
-        EXPECT_EQ(Text.Length, static_cast<int32_t>(std::strlen(Each.Text)));
-    }
-}
