@@ -5,10 +5,10 @@
 //
 // Lines in FakeWin32::Calls():
 //   "CreateFileA(<name>)"  "ReadFile(<name>, <requested>)"  "CloseHandle(<name>)"
-//   "GetProcessHeap()"     "HeapAlloc(<bytes>)"
+//   "GetProcessHeap()"     "HeapAlloc(<bytes>)"       "HeapFree(<bytes>)" (or "HeapFree(?)")
 // Each of these functions can be made to fail with FakeWin32::FailCall:
 // CreateFileA gives INVALID_HANDLE_VALUE, ReadFile FALSE with 0 bytes,
-// CloseHandle FALSE, GetProcessHeap and HeapAlloc null.
+// CloseHandle FALSE, GetProcessHeap and HeapAlloc null, HeapFree FALSE.
 // FakeWin32::Reset() forgets the files, the logs and releases the heap blocks.
 
 #include <cstdint>
@@ -48,5 +48,7 @@ int OpenHandleCount();
 
 // Sizes of the blocks HeapAlloc handed out since the last reset, in order.
 const std::vector<size_t>& HeapAllocations();
+// Blocks HeapAlloc handed out and HeapFree has not taken back.
+int HeapBlocksInUse();
 
 }  // namespace FakeWin32
