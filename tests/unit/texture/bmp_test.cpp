@@ -41,12 +41,12 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> Bytes, size_t Length)
     return Bytes;
 }
 
-// The same file with biSize set to Size and, for the longer forms, the
+// The same file with biSize set to Size and, for sizes from 41 to 124, the
 // header bytes past the first 40 (filled with 0xAB) in front of the rest.
 std::vector<uint8_t> WithInfoHeaderSize(std::vector<uint8_t> Bytes, uint32_t Size)
 {
     for (int I = 0; I < 4; I++) Bytes[14 + I] = static_cast<uint8_t>(Size >> (8 * I));
-    if (Size > 40) Bytes.insert(Bytes.begin() + 54, Size - 40, 0xAB);
+    if (Size > 40 && Size <= 124) Bytes.insert(Bytes.begin() + 54, Size - 40, 0xAB);
     return Bytes;
 }
 
