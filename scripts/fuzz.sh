@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 
 SECONDS_PER_TARGET="${1:-600}"
-[[ "$SECONDS_PER_TARGET" =~ ^[0-9]+$ ]] || { sed -n '2,17p' "$0" >&2; exit 2; }
+[[ "$SECONDS_PER_TARGET" =~ ^[1-9][0-9]*$ ]] || { sed -n '2,17p' "$0" >&2; exit 2; }
 shift || true
 TARGETS=("$@")
 [ "${#TARGETS[@]}" -gt 0 ] || TARGETS=(bmp_fuzzer window_fuzzer)
@@ -76,10 +76,11 @@ for TARGET in "${TARGETS[@]}"; do
 
   ADDED=0
   if [ "$MERGE" = 1 ]; then
-    # Into the committed seeds go only the inputs that cover something they
-    # do not; libFuzzer names them by their hash.
+    # Into the committed seeds go only the inputs that reach code they do
+    # not: edges, not hit counts, which would bring in hundreds of files.
+    # libFuzzer names the new ones by their hash.
     BEFORE="$(find "$SEEDS" -type f | wc -l)"
-    "$BIN" -merge=1 -rss_limit_mb=2048 -artifact_prefix="$WORK/artifacts/" "$SEEDS" "$WORK/corpus" \
+    "$BIN" -merge=1 -use_counters=0 -rss_limit_mb=2048 -artifact_prefix="$WORK/artifacts/" "$SEEDS" "$WORK/corpus" \
       >"$WORK/merge.log" 2>&1 || { echo "merge failed, see $WORK/merge.log" >&2; exit 1; }
     ADDED=$(( $(find "$SEEDS" -type f | wc -l) - BEFORE ))
   fi
