@@ -374,6 +374,7 @@ TEST_F(LoadBmpTest, AnnouncedLengthsBeyondTheFileAllocateLittle)
         EXPECT_EQ(Pixels, nullptr);
         ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
         EXPECT_EQ(FakeWin32::Boxes()[0].Text, C.Box);
+        EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 0);
         size_t Largest = 0;
         for (size_t Size : FakeWin32::HeapAllocations()) Largest = std::max(Largest, Size);
         EXPECT_LE(Largest, size_t(4) << 20);
@@ -396,6 +397,7 @@ TEST_F(LoadBmpTest, LargePictureReadInStepsArrivesWhole)
     ASSERT_NE(Pixels, nullptr);
     EXPECT_TRUE(FakeWin32::Boxes().empty());
     EXPECT_EQ(FakeWin32::HeapAllocations().back(), Bytes);
+    EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 1);  // the steps before it were given back
     bool Same = true;
     for (uint32_t P = 0; P < Bytes / 3 && Same; P++) {
         Same = Pixels[3 * P] == File[54 + 3 * P + 2] && Pixels[3 * P + 1] == File[54 + 3 * P + 1] &&
@@ -412,6 +414,7 @@ TEST_F(LoadBmpTest, LargePictureReadInStepsArrivesWhole)
     EXPECT_EQ(Pixels, nullptr);
     ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
     EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Error reading bitmap data");
+    EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 0);
 }
 
 // Only the delivered byte count decides; a failing read delivers nothing.
