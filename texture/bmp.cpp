@@ -11,9 +11,14 @@ namespace {
 // doubling, until the file has delivered what the header announces: a header
 // that promises gigabytes in a small file costs one step, not gigabytes.
 // Blocks up to this size take a single allocation of exactly their length;
-// larger ones leave their smaller steps behind (the heap is never given
-// back), at most as much again as the final buffer.
+// larger ones pass through smaller steps, each given back once copied.
 const uint32_t ReadStepBytes = 4u << 20;
+
+// The info header forms a 24-bit uncompressed picture comes in: the 40-byte
+// one and the later ones that extend it (52 and 56 add colour masks, 108 and
+// 124 colour spaces). Their first 40 bytes mean the same in all of them.
+const uint32_t InfoHeaderSizes[] = {40, 52, 56, 108, 124};
+const uint32_t LargestInfoHeader = 124;
 
 void ShowBmpBox(const char* Text)
 {
@@ -48,9 +53,22 @@ uint8_t* AllocateBytes(uint32_t Length)
     return static_cast<uint8_t*>(Block);
 }
 
+void ReleaseBytes(uint8_t* Block)
+{
+    if (Block != nullptr) HeapFree(GetProcessHeap(), 0, Block);
+}
+
+bool IsKnownInfoHeader(uint32_t Size)
+{
+    for (uint32_t Known : InfoHeaderSizes) {
+        if (Size == Known) return true;
+    }
+    return false;
+}
+
 // Reads Length bytes into a new heap buffer of exactly that length. Returns
-// null when the file delivers fewer (the partial buffer is left behind, as
-// every failure ends the process). A length of 0 allocates nothing.
+// null, with nothing left allocated, when the file delivers fewer. A length
+// of 0 allocates nothing.
 uint8_t* ReadBlock(HANDLE File, uint32_t Length, bool& Complete)
 {
     Complete = true;
@@ -63,6 +81,7 @@ uint8_t* ReadBlock(HANDLE File, uint32_t Length, bool& Complete)
         DWORD Delivered = 0;
         ReadFile(File, Buffer + Filled, Wanted, &Delivered, nullptr);
         if (Delivered != Wanted) {
+            ReleaseBytes(Buffer);
             Complete = false;
             return nullptr;
         }
@@ -72,6 +91,7 @@ uint8_t* ReadBlock(HANDLE File, uint32_t Length, bool& Complete)
         uint32_t Grown = Length - Capacity < Capacity ? Length : Capacity * 2;
         uint8_t* Larger = AllocateBytes(Grown);
         memcpy(Larger, Buffer, Filled);
+        ReleaseBytes(Buffer);
         Buffer = Larger;
         Capacity = Grown;
     }
@@ -110,10 +130,31 @@ void LoadBmp(const char* FileName, int32_t& Width, int32_t& Height, uint8_t*& Pi
     DWORD InfoHeaderRead = 0;
     ReadFile(File, FileHeader, sizeof(FileHeader), &FileHeaderRead, nullptr);
     ReadFile(File, InfoHeader, sizeof(InfoHeader), &InfoHeaderRead, nullptr);
+    // A header of another form (the 12-byte core one, say) is refused as soon
+    // as its size is known, even in a file too short for 40 bytes.
+    uint32_t BiSize = InfoHeaderRead >= 4 ? ReadU32(InfoHeader) : 0;
+    if (FileHeaderRead == sizeof(FileHeader) && InfoHeaderRead >= 4 && !IsKnownInfoHeader(BiSize)) {
+        CloseHandle(File);
+        ShowBmpBox("Unsupported bitmap format");
+        return;
+    }
     if (FileHeaderRead != sizeof(FileHeader) || InfoHeaderRead != sizeof(InfoHeader)) {
         CloseHandle(File);
         ShowBmpBox("Error reading header");
         return;
+    }
+    // The later forms go on past the first 40 bytes; nothing here needs the
+    // rest, but the colour table and the pixels come after it.
+    if (BiSize > sizeof(InfoHeader)) {
+        uint8_t Rest[LargestInfoHeader - sizeof(InfoHeader)];
+        DWORD Wanted = BiSize - sizeof(InfoHeader);
+        DWORD RestRead = 0;
+        ReadFile(File, Rest, Wanted, &RestRead, nullptr);
+        if (RestRead != Wanted) {
+            CloseHandle(File);
+            ShowBmpBox("Error reading header");
+            return;
+        }
     }
 
     // The file header is read only to get past it; the signature and the
@@ -132,7 +173,7 @@ void LoadBmp(const char* FileName, int32_t& Width, int32_t& Height, uint8_t*& Pi
 
     // Nothing uses the colour table; it is read only to reach the pixels.
     bool Complete = false;
-    ReadBlock(File, 4 * BiClrUsed, Complete);
+    ReleaseBytes(ReadBlock(File, 4 * BiClrUsed, Complete));
     if (!Complete) {
         CloseHandle(File);
         ShowBmpBox("Error reading palette");

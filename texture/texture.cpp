@@ -27,8 +27,9 @@ bool LoadTexture(const char* FileName, uint32_t& TextureName)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    // Rows go up in file order: a bottom-up file needs no flip. The pixel
-    // buffer stays with the process; GL has its own copy now.
+    // Rows go up in file order: a bottom-up file needs no flip.
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, Pixels);
+    // GL has its own copy now.
+    HeapFree(GetProcessHeap(), 0, Pixels);
     return true;
 }

@@ -32,6 +32,14 @@ LPVOID WINAPI HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes)
     return malloc(dwBytes > 0 ? dwBytes : 1);
 }
 
+BOOL WINAPI HeapFree(HANDLE hHeap, DWORD dwFlags, LPVOID lpMem)
+{
+    (void)dwFlags;
+    if (hHeap != ProcessHeap) return FALSE;
+    free(lpMem);
+    return TRUE;
+}
+
 void WINAPI ExitProcess(UINT uExitCode) { exit(static_cast<int>(uExitCode)); }
 
 }  // extern "C"

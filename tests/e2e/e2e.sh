@@ -17,6 +17,9 @@
 # one.
 #
 # Cases: escape close grid grid-low grid-high looks missing-chrome
+#        missing-background magick-pictures unsupported-chrome
+# (the last two rewrite the pictures with ImageMagick: its default BMP form
+# with a 124-byte info header, and the 12-byte core header the reader refuses)
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
@@ -63,9 +66,41 @@ RUN="$E2E_STATE/run"
 mkdir -p "$RUN"
 
 start() {
-  cp "$PICTURES/background.bmp" "$RUN/"
-  if [ "$CASE" != missing-chrome ]; then cp "$PICTURES/chrome.bmp" "$RUN/"; fi
+  rm -f "$RUN/chrome.bmp" "$RUN/background.bmp"
+  case "$CASE" in
+    missing-chrome) cp "$PICTURES/background.bmp" "$RUN/" ;;
+    missing-background) cp "$PICTURES/chrome.bmp" "$RUN/" ;;
+    unsupported-chrome)
+      cp "$PICTURES/background.bmp" "$RUN/"
+      convert "$PICTURES/chrome.bmp" BMP2:"$RUN/chrome.bmp"
+      ;;
+    *) cp "$PICTURES/chrome.bmp" "$PICTURES/background.bmp" "$RUN/" ;;
+  esac
   e2e_start_program "$RUN" "$@"
+}
+
+# The two boxes of a picture that fails to load, in turn, then exit code 1.
+expect_load_failure() {
+  local file="$1" reader_text="$2" box
+  box="$(e2e_wait_window '^BMP Unit$' "$E2E_START_TIMEOUT")"
+  e2e_expect_box_text "$reader_text"
+  if e2e_find_window '^Loading Textures$' >/dev/null; then
+    e2e_fail "the Loading Textures box came before the BMP Unit box was closed"
+  fi
+  e2e_dismiss_box "$box"
+  box="$(e2e_wait_window '^Loading Textures$')"
+  e2e_expect_box_text "Unable to load $file"
+  e2e_dismiss_box "$box"
+  e2e_wait_exit
+  [ "$E2E_EXIT_CODE" = 1 ] || e2e_fail "exit code $E2E_EXIT_CODE after $file failed to load, expected 1"
+}
+
+# A sanitizer-built program reports into its output; any report fails the
+# case, whatever the exit code.
+expect_no_sanitizer_report() {
+  if grep -qE 'ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:' "$E2E_LOG"; then
+    e2e_fail "sanitizer report in the program's output"
+  fi
 }
 
 # The window, once its title carries a rate above 0 at the start resolution.
@@ -200,21 +235,39 @@ case "$CASE" in
     ;;
 
   missing-chrome)
-    BOX="$(e2e_wait_window '^BMP Unit$' "$E2E_START_TIMEOUT")"
-    e2e_expect_box_text 'Error opening "chrome.bmp'
-    if e2e_find_window '^Loading Textures$' >/dev/null; then
-      e2e_fail "the Loading Textures box came before the BMP Unit box was closed"
-    fi
-    e2e_dismiss_box "$BOX"
-    BOX="$(e2e_wait_window '^Loading Textures$')"
-    e2e_expect_box_text 'Unable to load chrome.bmp'
-    e2e_dismiss_box "$BOX"
-    e2e_wait_exit
-    [ "$E2E_EXIT_CODE" = 1 ] || e2e_fail "exit code $E2E_EXIT_CODE without chrome.bmp, expected 1"
+    expect_load_failure chrome.bmp 'Error opening "chrome.bmp'
+    ;;
+
+  missing-background)
+    # The chrome texture is made (and its buffer given back) before this.
+    expect_load_failure background.bmp 'Error opening "background.bmp'
+    ;;
+
+  unsupported-chrome)
+    expect_load_failure chrome.bmp 'Unsupported bitmap format'
+    ;;
+
+  magick-pictures)
+    # The backdrop's corner with our pictures, then with the same pictures
+    # as ImageMagick writes them by default: it must be the same picture.
+    ID="$(ready_window)"
+    REFERENCE="$E2E_STATE/reference.png"
+    e2e_patch "$ID" "$REFERENCE"
+    e2e_wait_patch "$ID" "$REFERENCE" same
+    end_with_escape "$ID"
+    expect_no_sanitizer_report
+    for PICTURE in chrome.bmp background.bmp; do convert "$PICTURES/$PICTURE" "$RUN/$PICTURE"; done
+    HEADER="$(od -An -tu4 -j14 -N4 "$RUN/chrome.bmp" | tr -d ' ')"
+    [ "$HEADER" = 124 ] || e2e_fail "ImageMagick wrote a $HEADER-byte info header, expected 124"
+    e2e_start_program "$RUN" "$@"
+    ID="$(ready_window)"
+    e2e_wait_patch "$ID" "$REFERENCE" same
+    end_with_escape "$ID"
     ;;
 
   *)
     e2e_fail "unknown case $CASE"
     ;;
 esac
+expect_no_sanitizer_report
 echo "PASS: $CASE"

@@ -1,7 +1,7 @@
 // LoadBmp on arbitrary bytes, through the fake's in-memory files. Besides the
 // sanitizers' own checks, every accepted picture must hold the bytes the
-// texture upload reads, and no header may buy more memory than the file
-// could fill.
+// texture upload reads, no header may buy more memory than the file could
+// fill, and nothing but the pixels handed out may stay on the heap.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         if (Allocated > ReadStep && Allocated > Size) __builtin_trap();
     }
     if (FakeWin32::OpenHandleCount() != 0) __builtin_trap();
+    // Only the pixels handed out may still be held.
+    if (FakeWin32::HeapBlocksInUse() != (Pixels != nullptr ? 1 : 0)) __builtin_trap();
     if (Pixels == nullptr) return 0;
     if (Width < 0 || Height < 0) __builtin_trap();
     // Read what gluBuild2DMipmaps would: rows of Width * 3 bytes padded to 4.

@@ -5,9 +5,10 @@
 //
 // Lines in FakeWin32::Calls():
 //   "GetModuleHandleA(NULL)"  "GetProcessHeap()"  "HeapAlloc(<bytes>)"
+//   "HeapFree(<bytes>)" (or "HeapFree(?)" for a block not of this heap)
 //   "ExitProcess(<code>)"
 // GetModuleHandleA, GetProcessHeap and HeapAlloc can be made to fail with
-// FakeWin32::FailCall; each then gives null.
+// FakeWin32::FailCall; each then gives null. HeapFree fails with FALSE.
 // FakeWin32::Reset() forgets the allocation log and releases the blocks.
 
 #include <cstddef>
@@ -23,6 +24,8 @@ inline const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(static_cast<uintpt
 
 // Sizes of the blocks HeapAlloc handed out since the last reset, in order.
 const std::vector<size_t>& HeapAllocations();
+// Blocks HeapAlloc handed out and HeapFree has not taken back.
+int HeapBlocksInUse();
 
 // ExitProcess does not return: the fake throws this, tests catch it.
 struct ProcessExit {

@@ -17,7 +17,7 @@ const int32_t KeptHeight = -99;
 const char* const Name = "test.bmp";
 
 struct ReaderCase {
-    const char* Title;
+    std::string Title;
     bool Present;
     std::vector<uint8_t> Bytes;
     const char* Box;  // the one "BMP Unit" text, or null for none
@@ -39,6 +39,31 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> Bytes, size_t Length)
 {
     Bytes.resize(Length);
     return Bytes;
+}
+
+// The same file with biSize set to Size and, for sizes from 41 to 124, the
+// header bytes past the first 40 (filled with 0xAB) in front of the rest.
+std::vector<uint8_t> WithInfoHeaderSize(std::vector<uint8_t> Bytes, uint32_t Size)
+{
+    for (int I = 0; I < 4; I++) Bytes[14 + I] = static_cast<uint8_t>(Size >> (8 * I));
+    if (Size > 40 && Size <= 124) Bytes.insert(Bytes.begin() + 54, Size - 40, 0xAB);
+    return Bytes;
+}
+
+// A 4 x 2 picture with the 12-byte core header: 16-bit sides, no colour table.
+std::vector<uint8_t> CoreHeaderFile()
+{
+    std::vector<uint8_t> Out = {'B', 'M'};
+    PutLe(Out, 0, 4);
+    PutLe(Out, 0, 4);
+    PutLe(Out, 26, 4);
+    PutLe(Out, 12, 4);
+    PutLe(Out, 4, 2);
+    PutLe(Out, 2, 2);
+    PutLe(Out, 1, 2);
+    PutLe(Out, 24, 2);
+    for (uint32_t I = 0; I < 24; I++) Out.push_back(static_cast<uint8_t>(I + 1));
+    return Out;
 }
 
 std::vector<ReaderCase> ReaderCases()
@@ -92,6 +117,31 @@ std::vector<ReaderCase> ReaderCases()
     Cases.push_back({"FileHeaderOnly", true, Cut(Good, 14), "Error reading header", KeptWidth, KeptHeight, false, {}});
     Cases.push_back({"ShortInfoHeader", true, Cut(Good, 53), "Error reading header", KeptWidth, KeptHeight, false, {}});
     Cases.push_back({"HeadersOnly", true, Cut(Good, 54), "Error reading bitmap data", 4, 2, false, {}});
+
+    // The longer info headers of newer writers: the same picture as with 40.
+    for (uint32_t Size : {52u, 56u, 108u, 124u}) {
+        std::string Title = "InfoHeader" + std::to_string(Size);
+        Cases.push_back({Title, true, WithInfoHeaderSize(Good, Size), nullptr, 4, 2, true,
+                         SwappedCounting(24, 8)});
+        // Cut inside the part past 40 bytes.
+        Cases.push_back({Title + "Cut", true, Cut(WithInfoHeaderSize(Good, Size), 54 + Size - 41),
+                         "Error reading header", KeptWidth, KeptHeight, false, {}});
+    }
+    {
+        // The colour table follows the whole header, however long.
+        BmpFields F = Fields(4, 2);
+        F.ClrUsed = 8;
+        Cases.push_back({"InfoHeader124WithPalette", true, WithInfoHeaderSize(BmpFile(F, 32, 24), 124), nullptr, 4, 2,
+                         true, SwappedCounting(24, 8)});
+    }
+    // Header forms the reader does not know, refused by their size alone.
+    Cases.push_back({"CoreHeader", true, CoreHeaderFile(), Unsupported, KeptWidth, KeptHeight, false, {}});
+    Cases.push_back({"CoreHeaderCut", true, Cut(CoreHeaderFile(), 20), Unsupported, KeptWidth, KeptHeight, false, {}});
+    for (uint32_t Size : {0u, 12u, 16u, 39u, 41u, 64u, 100u, 123u, 125u, 0xFFFFFFFFu}) {
+        std::string Title = "InfoHeaderSize" + std::to_string(Size);
+        Cases.push_back({Title, true, WithInfoHeaderSize(Good, Size), Unsupported, KeptWidth,
+                         KeptHeight, false, {}});
+    }
     Cases.push_back({"ShortPixelBlock", true, Cut(Good, 54 + 23), "Error reading bitmap data", 4, 2, false, {}});
 
     // Pictures the swap pass or the upload would overrun.
@@ -179,12 +229,14 @@ TEST_P(ReaderTable, LoadsOrFailsAsExpected)
         EXPECT_EQ(FakeWin32::HeapAllocations().back(), C.Pixels.size());
         EXPECT_EQ(std::vector<uint8_t>(Pixels, Pixels + C.Pixels.size()), C.Pixels);
     }
-    // Whatever happened, the file is not left open, nothing asked the heap
-    // for 0 bytes, and no read went past the headers, palette and pixels.
+    // Whatever happened, the file is not left open, only the pixels handed
+    // out are still on the heap, nothing asked the heap for 0 bytes, and no
+    // read went past the headers, palette and pixels.
     EXPECT_EQ(FakeWin32::OpenHandleCount(), 0);
+    EXPECT_EQ(FakeWin32::HeapBlocksInUse(), Pixels != nullptr ? 1 : 0);
     for (size_t Size : FakeWin32::HeapAllocations()) EXPECT_GT(Size, 0u);
     for (const FakeWin32::FileRead& Read : FakeWin32::FileReads()) {
-        EXPECT_LE(Read.Offset + Read.Requested, 54u + 32u + 30u) << "read at " << Read.Offset;
+        EXPECT_LE(Read.Offset + Read.Requested, 54u + 84u + 32u + 30u) << "read at " << Read.Offset;
     }
 }
 
@@ -220,10 +272,60 @@ TEST_F(LoadBmpTest, OpensReadsAndClosesInOrder)
     std::vector<std::string> Expected = {
         "CreateFileA(chrome.bmp)",    "ReadFile(chrome.bmp, 14)", "ReadFile(chrome.bmp, 40)",
         "GetProcessHeap()",           "HeapAlloc(8)",             "ReadFile(chrome.bmp, 8)",
-        "GetProcessHeap()",           "HeapAlloc(24)",            "ReadFile(chrome.bmp, 24)",
-        "CloseHandle(chrome.bmp)",
+        "GetProcessHeap()",           "HeapFree(8)",              "GetProcessHeap()",
+        "HeapAlloc(24)",              "ReadFile(chrome.bmp, 24)", "CloseHandle(chrome.bmp)",
     };
     EXPECT_EQ(FakeWin32::Calls(), Expected);
+}
+
+// A longer header is got past with one more plain read, before the palette.
+TEST_F(LoadBmpTest, LongerInfoHeaderIsReadPastInOneStep)
+{
+    BmpFields F = Fields(4, 2);
+    F.ClrUsed = 2;
+    FakeWin32::AddFile("chrome.bmp", WithInfoHeaderSize(BmpFile(F, 8, 24), 124));
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint8_t* Pixels = nullptr;
+    LoadBmp("chrome.bmp", Width, Height, Pixels);
+    ASSERT_NE(Pixels, nullptr);
+    std::vector<std::string> Reads;
+    for (const FakeWin32::FileRead& Read : FakeWin32::FileReads()) {
+        Reads.push_back(std::to_string(Read.Offset) + "+" + std::to_string(Read.Requested));
+    }
+    EXPECT_EQ(Reads, (std::vector<std::string>{"0+14", "14+40", "54+84", "138+8", "146+24"}));
+}
+
+// The same picture as ImageMagick writes it in three header forms; made by
+//   SRC="-size 8x4 gradient:#204060-#e0c0a0 ( -size 4x8 gradient:#ff0000-#00ff00 -rotate 90 )
+//        -compose difference -composite"
+//   convert $SRC magick.bmp                                               (124-byte header)
+//   convert $SRC BMP3:magick_bmp3.bmp                                     (40)
+//   convert $SRC -intent Undefined -define bmp:format=bmp4 magick_bmp4.bmp  (108)
+TEST_F(LoadBmpTest, ImageMagickHeaderFormsGiveTheSamePixels)
+{
+    std::vector<std::vector<uint8_t>> Loaded;
+    for (const char* File : {"magick_bmp3.bmp", "magick.bmp", "magick_bmp4.bmp"}) {
+        SCOPED_TRACE(File);
+        FakeWin32::Reset();
+        ASSERT_TRUE(FakeWin32::AddFileFromDisk(Name, std::string(GLIMMERAX_BMP_FIXTURE_DIR "/") + File));
+        int32_t Width = 0;
+        int32_t Height = 0;
+        uint8_t* Pixels = nullptr;
+        LoadBmp(Name, Width, Height, Pixels);
+        ASSERT_NE(Pixels, nullptr);
+        EXPECT_TRUE(FakeWin32::Boxes().empty());
+        EXPECT_EQ(Width, 8);
+        EXPECT_EQ(Height, 4);
+        ASSERT_EQ(FakeWin32::HeapAllocations().back(), 96u);
+        Loaded.emplace_back(Pixels, Pixels + 96);
+    }
+    EXPECT_EQ(Loaded[1], Loaded[0]);
+    EXPECT_EQ(Loaded[2], Loaded[0]);
+    // Bottom-up, in RGB: the picture's bottom-left pixel as ImageMagick lists
+    // it opens the buffer, its top-left one opens the last row.
+    EXPECT_EQ(std::vector<uint8_t>(Loaded[0].begin(), Loaded[0].begin() + 3), (std::vector<uint8_t>{224, 63, 160}));
+    EXPECT_EQ(std::vector<uint8_t>(Loaded[0].begin() + 72, Loaded[0].begin() + 75), (std::vector<uint8_t>{32, 191, 96}));
 }
 
 TEST_F(LoadBmpTest, LongNameIsCutInTheBox)
@@ -272,6 +374,7 @@ TEST_F(LoadBmpTest, AnnouncedLengthsBeyondTheFileAllocateLittle)
         EXPECT_EQ(Pixels, nullptr);
         ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
         EXPECT_EQ(FakeWin32::Boxes()[0].Text, C.Box);
+        EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 0);
         size_t Largest = 0;
         for (size_t Size : FakeWin32::HeapAllocations()) Largest = std::max(Largest, Size);
         EXPECT_LE(Largest, size_t(4) << 20);
@@ -294,6 +397,7 @@ TEST_F(LoadBmpTest, LargePictureReadInStepsArrivesWhole)
     ASSERT_NE(Pixels, nullptr);
     EXPECT_TRUE(FakeWin32::Boxes().empty());
     EXPECT_EQ(FakeWin32::HeapAllocations().back(), Bytes);
+    EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 1);  // the steps before it were given back
     bool Same = true;
     for (uint32_t P = 0; P < Bytes / 3 && Same; P++) {
         Same = Pixels[3 * P] == File[54 + 3 * P + 2] && Pixels[3 * P + 1] == File[54 + 3 * P + 1] &&
@@ -310,6 +414,7 @@ TEST_F(LoadBmpTest, LargePictureReadInStepsArrivesWhole)
     EXPECT_EQ(Pixels, nullptr);
     ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
     EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Error reading bitmap data");
+    EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 0);
 }
 
 // Only the delivered byte count decides; a failing read delivers nothing.

@@ -76,6 +76,29 @@ TEST_F(LoadTextureTest, UploadsTheSwappedPictureInOrder)
     }
 }
 
+// GL copies the pixels during the upload; the buffer goes back to the heap
+// right after it, and the palette never outlives the read.
+TEST_F(LoadTextureTest, BuffersAreGivenBackAfterTheUpload)
+{
+    BmpFields F = Fields(4, 2);
+    F.ClrUsed = 2;
+    FakeWin32::AddFile("chrome.bmp", BmpFile(F, 8, 24));
+    std::vector<GlCall> Expected = ExpectedUpload(1, 4, 2, SwappedCounting(24, 8));
+    uint32_t Name = 0;
+    LoadTexture("chrome.bmp", Name);
+    EXPECT_EQ(GlRecorder::Calls(), Expected);  // the stream and the data GL was given are unchanged
+    EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 0);
+    std::vector<std::string> ExpectedCalls = {
+        "CreateFileA(chrome.bmp)", "ReadFile(chrome.bmp, 14)", "ReadFile(chrome.bmp, 40)",
+        "GetProcessHeap()",        "HeapAlloc(8)",             "ReadFile(chrome.bmp, 8)",
+        "GetProcessHeap()",        "HeapFree(8)",              "GetProcessHeap()",
+        "HeapAlloc(24)",           "ReadFile(chrome.bmp, 24)", "CloseHandle(chrome.bmp)",
+        "GetProcessHeap()",        "HeapFree(24)",
+    };
+    EXPECT_EQ(FakeWin32::Calls(), ExpectedCalls);
+    EXPECT_TRUE(FakeWin32::Boxes().empty());
+}
+
 TEST_F(LoadTextureTest, TwoLoadsGiveTwoNamesAndLeaveTheSecondBound)
 {
     FakeWin32::AddFile("chrome.bmp", BmpFile(Fields(4, 2), 0, 24));
@@ -162,6 +185,7 @@ TEST_F(LoadTextureTest, FailedLoadShowsBoxesAndExitsWithOne)
         EXPECT_EQ(FakeWin32::Calls().back(), "ExitProcess(1)");
         EXPECT_TRUE(GlRecorder::Calls().empty());  // no texture object for a failed file
         EXPECT_EQ(Name, 77u);
+        EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 0);
     }
 }
 
