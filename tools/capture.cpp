@@ -72,7 +72,7 @@ std::string Quoted(const std::string& Text)
 // of version strings and timestamps, so the same frames give the same file.
 const char* EncoderFor(const std::string& Path)
 {
-    if (EndsWith(Path, ".webp")) return "-c:v libwebp_anim -lossless 0 -q:v 70 -compression_level 6 -loop 0";
+    if (EndsWith(Path, ".webp")) return "-c:v libwebp_anim -lossless 0 -q:v 85 -compression_level 6 -loop 0";
     if (EndsWith(Path, ".gif"))
         return "-filter_complex split[a][b];[a]palettegen=stats_mode=full[p];[b][p]paletteuse=dither=sierra2_4a -loop 0";
     if (EndsWith(Path, ".apng")) return "-c:v apng -plays 0 -f apng";
