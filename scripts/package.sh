@@ -26,7 +26,7 @@ OUT="$(cd "$OUT" && pwd)"
 for PRESET in run-cross run; do
   echo "=== $PRESET: configure and build"
   cmake --preset "$PRESET" >/dev/null
-  cmake --build --preset "$PRESET"
+  cmake --build --preset "$PRESET" --parallel "${JOBS:-8}"
   echo "=== $PRESET: packages"
   (cd "build/$PRESET" && cpack -B "$OUT" >/dev/null)
 done
