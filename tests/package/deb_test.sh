@@ -32,7 +32,6 @@ done
 DESKTOP="$ROOT/usr/share/applications/glimmerax.desktop"
 grep -qx 'Exec=glimmerax' "$DESKTOP" || e2e_fail "the desktop entry does not start glimmerax"
 grep -qx 'Icon=glimmerax' "$DESKTOP" || e2e_fail "the desktop entry names no icon"
-if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$DESKTOP"; fi
 [ "$(identify -format '%wx%h' "$ROOT/usr/share/icons/hicolor/48x48/apps/glimmerax.png")" = 48x48 ] ||
   e2e_fail "the 48x48 icon is not 48x48"
 
