@@ -31,7 +31,7 @@ stop_weston() {
   wait "$WESTON_PID" 2>/dev/null
   return 0
 }
-trap 'status=$?; stop_weston; (exit "$status"); e2e_cleanup' EXIT
+trap 'status=$?; set +e; stop_weston; (exit "$status"); e2e_cleanup' EXIT
 DEADLINE=$((SECONDS + 60))
 while [ ! -S "$XDG_RUNTIME_DIR/$SOCKET" ]; do
   kill -0 "$WESTON_PID" 2>/dev/null || { cat "$E2E_STATE/weston.log" >&2; e2e_fail "weston did not start"; }
@@ -45,6 +45,9 @@ while [ -z "$COMPOSITOR" ]; do
   COMPOSITOR="$(e2e_find_window '^Weston Compositor' || true)"
   sleep 0.2
 done
+# X focus on the compositor's window once, before any client: moving it
+# later makes Weston take the keyboard from its client and not give it back.
+timeout 10 xdotool windowfocus --sync "$COMPOSITOR" || e2e_note "could not confirm the focus on Weston's window"
 
 RUN="$E2E_STATE/run"
 mkdir "$RUN"
@@ -73,7 +76,16 @@ COUNT="${MATCH%% *}"
 e2e_note "backdrop patch: best match ${MATCH#* } with $COUNT of 576 pixels differing"
 [[ "$COUNT" =~ ^[0-9]+$ ]] && [ "$COUNT" -le 20 ] || e2e_fail "the screenshot does not show the program's frame ($MATCH)"
 
-e2e_keydown "$COMPOSITOR" Escape
+# Escape once Weston has given the program the keyboard (the last keyboard
+# event it got is an enter), sent to the X window that has the focus.
+DEADLINE=$((SECONDS + E2E_TIMEOUT))
+keyboard() { grep -Eo 'wl_keyboard@[0-9]+\.(enter|leave)' "$E2E_LOG" | tail -n1 | sed 's/.*\.//'; }
+until [ "$(keyboard)" = enter ]; do
+  e2e_program_running || e2e_fail "the program ended before it had the keyboard"
+  [ "$SECONDS" -lt "$DEADLINE" ] || e2e_fail "Weston never gave the program the keyboard"
+  sleep 0.2
+done
+xdotool keydown Escape
 e2e_wait_exit
 [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "exit code $E2E_EXIT_CODE after Escape, expected 0"
 echo "PASS: on Wayland under Weston: title, frame on screen, Escape ends it with 0"
