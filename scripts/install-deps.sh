@@ -1,29 +1,77 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
-# Works as root or through sudo; adds the i386 architecture for 32-bit Wine.
+# Installs the Debian packages a purpose needs, when missing. Works as root or
+# through sudo. Only a profile that needs 32-bit Wine adds the i386
+# architecture.
+#
+#   scripts/install-deps.sh [--print] [PROFILE...]
+#
+#   native    the Linux program: compiler, CMake, Ninja, SDL2, GL and GLU headers (the default)
+#   headless  what a run on a virtual display needs: Xvfb, xdotool, ImageMagick
+#   wine      the Windows program: the MinGW-w64 i686 cross compiler and 32-bit Wine
+#   package   what scripts/package.sh needs: both programs' builds, dpkg-dev, zip
+#   test      everything the test command needs (all of the above and the test libraries)
+#
+#   --native, --headless, --wine, --package, --test  the same as the bare names
+#   --print   print the profiles' packages, one a line, and install nothing
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
-  clang libclang-rt-dev
-  googletest libgtest-dev libbenchmark-dev
-  libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev libsdl2-dev
-  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
-  wine wine32:i386 wine64
-  libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386
-  xvfb xfonts-base xdotool x11-utils libx11-dev imagemagick
+BASE=(build-essential cmake ninja-build pkg-config)
+NATIVE=("${BASE[@]}" libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev)
+HEADLESS=(xvfb xfonts-base xdotool x11-utils imagemagick)
+CROSS=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686)
+WINE=("${BASE[@]}" "${CROSS[@]}"
+  wine wine32:i386 wine64 libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386)
+# CPack's DEB generator reads the program's shared libraries with file and
+# dpkg-shlibdeps; the zip is made by CMake itself.
+PACKAGE=("${NATIVE[@]}" "${CROSS[@]}" dpkg-dev file)
+TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}"
+  git clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev libosmesa6-dev libx11-dev
   util-linux procps
-)
+  lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg)
+
+PRINT=0
+PROFILES=()
+for ARG in "$@"; do
+  case "$ARG" in
+    --print) PRINT=1 ;;
+    --native | native) PROFILES+=(native) ;;
+    --headless | headless) PROFILES+=(headless) ;;
+    --wine | wine) PROFILES+=(wine) ;;
+    --package | package) PROFILES+=(package) ;;
+    --test | test) PROFILES+=(test) ;;
+    -h | --help) sed -n '2,16p' "$0"; exit 0 ;;
+    *) echo "unknown profile: $ARG (see --help)" >&2; exit 2 ;;
+  esac
+done
+# headless alone means the native program on a virtual display.
+if [ "${#PROFILES[@]}" -eq 0 ] || [ "${PROFILES[*]}" = headless ]; then PROFILES+=(native); fi
+
+PACKAGES=()
+for PROFILE in "${PROFILES[@]}"; do
+  case "$PROFILE" in
+    native) PACKAGES+=("${NATIVE[@]}") ;;
+    headless) PACKAGES+=("${HEADLESS[@]}") ;;
+    wine) PACKAGES+=("${WINE[@]}") ;;
+    package) PACKAGES+=("${PACKAGE[@]}") ;;
+    test) PACKAGES+=("${TEST[@]}") ;;
+  esac
+done
+mapfile -t PACKAGES < <(printf '%s\n' "${PACKAGES[@]}" | awk '!seen[$0]++')
+
+if [ "$PRINT" = 1 ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if printf '%s\n' "${PACKAGES[@]}" | grep -q ':i386$' &&
+  ! dpkg --print-foreign-architectures | grep -qx i386; then
   echo "Adding the i386 architecture for 32-bit Wine"
   $SUDO dpkg --add-architecture i386
-  NEED_UPDATE=1
 fi
 
 MISSING=()

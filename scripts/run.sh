@@ -2,7 +2,7 @@
 # Builds and runs the demo: installs what is missing, builds the program and
 # its two pictures, and starts it in the folder that holds them.
 #
-#   scripts/run.sh [--wine] [--headless] [--seconds N] [--screenshot FILE] [--build-dir DIR]
+#   scripts/run.sh [--wine] [--headless] [--seconds N] [--screenshot FILE] [--build-dir DIR] [--print-deps]
 #
 #   (no option)   glimmerax, the native Linux program (SDL2), on your display
 #   --wine        glimmerax.exe, the 32-bit Windows program, under Wine
@@ -11,10 +11,15 @@
 #   --screenshot FILE  where a headless run saves its picture
 #                 (default: screenshot.png in the build folder)
 #   --build-dir DIR    build there instead of the preset's folder
+#   --print-deps  print the Debian packages this run needs, and stop
 #
 # With no usable display (no $DISPLAY, or one that does not answer) the run
 # is headless: the program runs on Xvfb for a few seconds, the window titles
 # it showed are printed, a screenshot is saved, and Escape ends it.
+#
+# It installs only what this run needs: the native program's build, or with
+# --wine the cross compiler and Wine; the virtual display only when headless.
+# The test libraries are never needed: the run presets build the program alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
@@ -24,6 +29,7 @@ HEADLESS=0
 RUN_SECONDS=5
 SCREENSHOT=""
 BUILD_DIR=""
+PRINT_DEPS=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --wine) WINE=1; shift ;;
@@ -31,22 +37,42 @@ while [ $# -gt 0 ]; do
     --seconds) RUN_SECONDS="$2"; shift 2 ;;
     --screenshot) SCREENSHOT="$2"; shift 2 ;;
     --build-dir) BUILD_DIR="$2"; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    --print-deps) PRINT_DEPS=1; shift ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
 [[ "$RUN_SECONDS" =~ ^[0-9]+$ ]] || { echo "--seconds takes a whole number" >&2; exit 2; }
 
-scripts/install-deps.sh
+display_usable() {
+  if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "$WINE" = 0 ]; then return 0; fi
+  [ -n "${DISPLAY:-}" ] || return 1
+  if command -v xdpyinfo >/dev/null; then
+    xdpyinfo >/dev/null 2>&1
+  else
+    # Without the X utilities: a local display answers on its socket.
+    local number="${DISPLAY#*:}"
+    number="${number%%.*}"
+    [ "${DISPLAY%%:*}" != "" ] || [ -S "/tmp/.X11-unix/X$number" ]
+  fi
+}
+if [ "$HEADLESS" = 0 ] && display_usable; then SHOWN=1; else SHOWN=0; fi
 
-if [ "$WINE" = 1 ]; then PRESET=cross; else PRESET=native; fi
+DEPS=()
+if [ "$WINE" = 1 ]; then DEPS+=(--wine); else DEPS+=(--native); fi
+if [ "$SHOWN" = 0 ]; then DEPS+=(--headless); fi
+if [ "$PRINT_DEPS" = 1 ]; then exec scripts/install-deps.sh --print "${DEPS[@]}"; fi
+scripts/install-deps.sh "${DEPS[@]}"
+
+if [ "$WINE" = 1 ]; then PRESET=run-cross; else PRESET=run; fi
 echo "=== Building the $PRESET program and the pictures"
 if [ -n "$BUILD_DIR" ]; then
   EXTRA=()
   if [ "$WINE" = 1 ]; then
-    EXTRA=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/i686-w64-mingw32.cmake" -DGLIMMERAX_BENCHMARKS=OFF)
+    EXTRA=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/i686-w64-mingw32.cmake")
   fi
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${EXTRA[@]}" >/dev/null
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DGLIMMERAX_TESTS=OFF -DGLIMMERAX_BENCHMARKS=OFF "${EXTRA[@]}" >/dev/null
   cmake --build "$BUILD_DIR" --target glimmerax glimmerax_textures
 else
   BUILD_DIR="build/$PRESET"
@@ -63,12 +89,7 @@ else
   START_TIMEOUT=60
 fi
 
-display_usable() {
-  if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "$WINE" = 0 ]; then return 0; fi
-  [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1
-}
-
-if [ "$HEADLESS" = 0 ] && display_usable; then
+if [ "$SHOWN" = 1 ]; then
   echo "=== Running ${PROGRAM[*]##*/} in $BIN (Escape ends it)"
   cd "$BIN"
   exec "${PROGRAM[@]}"

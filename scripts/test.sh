@@ -6,9 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 
-JOBS="$(nproc)"
+JOBS="${JOBS:-$(nproc)}"
 FAILED=()
 for PRESET in native sanitize cross; do
   echo "=== $PRESET: configure and build"

@@ -1,6 +1,7 @@
 # chrome.bmp and background.bmp, generated at build time next to the programs
 # (which read them from their working directory).
 set(GLIMMERAX_TEXGEN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/texgen.cpp)
+set(GLIMMERAX_TEXGEN_SOURCES ${GLIMMERAX_TEXGEN_SOURCE} ${CMAKE_CURRENT_LIST_DIR}/png_writer.cpp)
 set(GLIMMERAX_PICTURES ${CMAKE_BINARY_DIR}/bin/chrome.bmp ${CMAKE_BINARY_DIR}/bin/background.bmp)
 
 if(CMAKE_CROSSCOMPILING)
@@ -13,12 +14,15 @@ endif()
 if(CMAKE_CROSSCOMPILING AND GLIMMERAX_HOST_CXX)
   include(${CMAKE_SOURCE_DIR}/cmake/host_program.cmake)
   set(GLIMMERAX_TEXGEN_HOST ${CMAKE_BINARY_DIR}/host/texgen)
-  glimmerax_host_program(${GLIMMERAX_TEXGEN_HOST} ${GLIMMERAX_TEXGEN_SOURCE} ${GLIMMERAX_HOST_CXX}
-    -std=c++17 -O2 -ffp-contract=off)
+  glimmerax_host_program(${GLIMMERAX_TEXGEN_HOST} ${GLIMMERAX_HOST_CXX}
+    SOURCES ${GLIMMERAX_TEXGEN_SOURCES}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/png_writer.h
+    FLAGS -std=c++17 -O2 -ffp-contract=off -I${CMAKE_SOURCE_DIR})
   set(GLIMMERAX_TEXGEN_COMMAND ${GLIMMERAX_TEXGEN_HOST})
   set(GLIMMERAX_TEXGEN_DEPENDS ${GLIMMERAX_TEXGEN_HOST})
 else()
-  add_executable(glimmerax_texgen ${GLIMMERAX_TEXGEN_SOURCE})
+  add_executable(glimmerax_texgen ${GLIMMERAX_TEXGEN_SOURCES})
+  target_include_directories(glimmerax_texgen PRIVATE ${CMAKE_SOURCE_DIR})
   # Fast even in debug builds: it runs on every fresh build.
   target_compile_options(glimmerax_texgen PRIVATE -O2)
   set_target_properties(glimmerax_texgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
@@ -38,3 +42,19 @@ add_custom_command(
   COMMENT "Generating chrome.bmp and background.bmp"
   VERBATIM)
 add_custom_target(glimmerax_textures ALL DEPENDS ${GLIMMERAX_PICTURES})
+
+# The application icon, a chrome blob: the Windows program's icon resource
+# and the Debian package's menu icon.
+set(GLIMMERAX_ICON_DIR ${CMAKE_BINARY_DIR}/icon)
+set(GLIMMERAX_ICONS ${GLIMMERAX_ICON_DIR}/glimmerax.ico
+  ${GLIMMERAX_ICON_DIR}/glimmerax-48.png ${GLIMMERAX_ICON_DIR}/glimmerax-256.png)
+add_custom_command(
+  OUTPUT ${GLIMMERAX_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GLIMMERAX_ICON_DIR}
+  COMMAND ${GLIMMERAX_TEXGEN_COMMAND} --icon ${GLIMMERAX_ICON_DIR}
+  DEPENDS ${GLIMMERAX_TEXGEN_DEPENDS}
+  COMMENT "Generating the application icon"
+  VERBATIM)
+add_custom_target(glimmerax_icon ALL DEPENDS ${GLIMMERAX_ICONS})
+# Where the packaging rules find it.
+set(GLIMMERAX_ICON_DIR ${GLIMMERAX_ICON_DIR} PARENT_SCOPE)

@@ -3,6 +3,8 @@
 //
 //   texgen OUTPUT_DIR             writes OUTPUT_DIR/chrome.bmp and OUTPUT_DIR/background.bmp
 //   texgen OUTPUT_DIR --preview   also writes preview.bmp: blobs in chrome over the backdrop
+//   texgen --icon ICON_DIR        writes the application icon: glimmerax.ico (16, 32, 48
+//                                 and 256 pixels) and glimmerax-48.png, glimmerax-256.png
 //
 // The output is the same byte for byte on every build: only + - * / and sqrt
 // (all exactly rounded) touch the colours, exp and log are our own, noise and
@@ -14,6 +16,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "tools/png_writer.h"
 
 namespace {
 
@@ -516,18 +520,148 @@ std::vector<uint8_t> MakePreview(int Width, int Height, const Texture& Chrome, c
     return Rgb;
 }
 
+// ---------------------------------------------------------------- icon
+
+// Two merged blobs in chrome on a clear background, seen head-on, with the
+// sphere map's texture coordinates for the view along -z. 4 x 4 samples a
+// pixel give the edge its coverage. RGBA, rows bottom-up.
+std::vector<uint8_t> MakeIcon(int Size, const Texture& Chrome)
+{
+    const Vec Centres[2] = {{-0.2, 0.16, 0.0}, {0.24, -0.2, 0.0}};
+    const double Weights[2] = {0.30, 0.21};
+    auto Field = [&](Vec p) {
+        double Sum = 0.0;
+        for (int b = 0; b < 2; b++) {
+            Vec d = p - Centres[b];
+            Sum = Sum + Weights[b] * Weights[b] / (Dot(d, d) + 1e-12);
+        }
+        return Sum;
+    };
+    std::vector<uint8_t> Rgba(static_cast<size_t>(Size) * Size * 4, 0);
+    const int Samples = 4;
+    for (int j = 0; j < Size; j++) {
+        for (int i = 0; i < Size; i++) {
+            Vec Sum = {0.0, 0.0, 0.0};
+            int Covered = 0;
+            for (int sj = 0; sj < Samples; sj++) {
+                for (int si = 0; si < Samples; si++) {
+                    double x = ((i + (si + 0.5) / Samples) / Size * 2.0 - 1.0) * 0.82;
+                    double y = ((j + (sj + 0.5) / Samples) / Size * 2.0 - 1.0) * 0.82;
+                    // From the front, z = 1, down to the blobs' plane.
+                    double z = 1.0, Previous = Field({x, y, z}) - 1.0;
+                    if (Field({x, y, 0.0}) < 1.0) continue;
+                    while (z > 0.0) {
+                        double Next = z - 0.004;
+                        double Value = Field({x, y, Next}) - 1.0;
+                        if (Value >= 0.0) {
+                            z = z - 0.004 * (-Previous / (Value - Previous));
+                            break;
+                        }
+                        Previous = Value;
+                        z = Next;
+                    }
+                    Vec p = {x, y, z < 0.0 ? 0.0 : z};
+                    const double e = 1e-5;
+                    Vec g = {Field(p + Vec{e, 0, 0}) - Field(p - Vec{e, 0, 0}),
+                             Field(p + Vec{0, e, 0}) - Field(p - Vec{0, e, 0}),
+                             Field(p + Vec{0, 0, e}) - Field(p - Vec{0, 0, e})};
+                    // The program's normal: outward in x and y, inward in z,
+                    // which is what its sphere map is painted for.
+                    Vec n = Normalize(Vec{-g.x, -g.y, g.z});
+                    Vec u = {0.0, 0.0, -1.0};
+                    Vec r = u - n * (2.0 * Dot(n, u));
+                    double m = 2.0 * std::sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
+                    Sum = Sum + Sample(Chrome, r.x / m + 0.5, r.y / m + 0.5);
+                    Covered++;
+                }
+            }
+            if (Covered == 0) continue;
+            Vec c = Sum * (1.0 / Covered);
+            uint8_t* Out = &Rgba[(static_cast<size_t>(j) * Size + i) * 4];
+            Out[0] = static_cast<uint8_t>(Clamp(std::floor(c.x * 255.0 + 0.5), 0.0, 255.0));
+            Out[1] = static_cast<uint8_t>(Clamp(std::floor(c.y * 255.0 + 0.5), 0.0, 255.0));
+            Out[2] = static_cast<uint8_t>(Clamp(std::floor(c.z * 255.0 + 0.5), 0.0, 255.0));
+            Out[3] = static_cast<uint8_t>(Covered * 255 / (Samples * Samples));
+        }
+    }
+    return Rgba;
+}
+
+// A Windows icon file: 32-bit BMP entries with an empty AND mask (the alpha
+// channel does the masking) up to 48 pixels, a PNG entry for 256.
+bool WriteIco(const std::string& Directory, const Texture& Chrome)
+{
+    const int Sizes[4] = {16, 32, 48, 256};
+    std::vector<std::vector<uint8_t>> Entries;
+    for (int Size : Sizes) {
+        std::vector<uint8_t> Rgba = MakeIcon(Size, Chrome);
+        std::vector<uint8_t> Entry;
+        if (Size == 256) {
+            const std::string Png = Directory + "/glimmerax-256.png";
+            if (!WritePng(Png, Rgba.data(), Size, Size)) return false;
+            FILE* File = fopen(Png.c_str(), "rb");
+            if (File == nullptr) return false;
+            uint8_t Chunk[65536];
+            size_t Got;
+            while ((Got = fread(Chunk, 1, sizeof Chunk, File)) > 0) Entry.insert(Entry.end(), Chunk, Chunk + Got);
+            fclose(File);
+        } else {
+            if (Size == 48 && !WritePng(Directory + "/glimmerax-48.png", Rgba.data(), Size, Size)) return false;
+            PutU32(Entry, 40);
+            PutU32(Entry, static_cast<uint32_t>(Size));
+            PutU32(Entry, static_cast<uint32_t>(Size * 2));  // colour and mask together
+            PutU16(Entry, 1);
+            PutU16(Entry, 32);
+            for (int k = 0; k < 6; k++) PutU32(Entry, 0);
+            for (size_t p = 0; p < Rgba.size(); p += 4) {
+                Entry.push_back(Rgba[p + 2]);
+                Entry.push_back(Rgba[p + 1]);
+                Entry.push_back(Rgba[p]);
+                Entry.push_back(Rgba[p + 3]);
+            }
+            const size_t MaskRow = (static_cast<size_t>(Size) + 31) / 32 * 4;
+            Entry.insert(Entry.end(), MaskRow * Size, 0);
+        }
+        Entries.push_back(Entry);
+    }
+    std::vector<uint8_t> Out;
+    PutU16(Out, 0);
+    PutU16(Out, 1);
+    PutU16(Out, 4);
+    uint32_t Offset = 6 + 16 * 4;
+    for (int k = 0; k < 4; k++) {
+        Out.push_back(static_cast<uint8_t>(Sizes[k] == 256 ? 0 : Sizes[k]));
+        Out.push_back(static_cast<uint8_t>(Sizes[k] == 256 ? 0 : Sizes[k]));
+        Out.push_back(0);
+        Out.push_back(0);
+        PutU16(Out, 1);
+        PutU16(Out, 32);
+        PutU32(Out, static_cast<uint32_t>(Entries[k].size()));
+        PutU32(Out, Offset);
+        Offset += static_cast<uint32_t>(Entries[k].size());
+    }
+    for (const std::vector<uint8_t>& Entry : Entries) Out.insert(Out.end(), Entry.begin(), Entry.end());
+    const std::string Path = Directory + "/glimmerax.ico";
+    FILE* File = fopen(Path.c_str(), "wb");
+    if (File == nullptr) return false;
+    bool Ok = fwrite(Out.data(), 1, Out.size(), File) == Out.size();
+    Ok = fclose(File) == 0 && Ok;
+    return Ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        fprintf(stderr, "usage: texgen OUTPUT_DIR [--preview]\n");
+    if (argc < 2 || (strcmp(argv[1], "--icon") == 0 && argc < 3)) {
+        fprintf(stderr, "usage: texgen OUTPUT_DIR [--preview] | texgen --icon ICON_DIR\n");
         return 2;
     }
+    Texture Chrome = {256, 256, Quantize(MakeChrome(256), 0x5EEDu)};
+    if (strcmp(argv[1], "--icon") == 0) return WriteIco(argv[2], Chrome) ? 0 : 1;
+
     std::string Directory = argv[1];
     bool Preview = argc > 2 && strcmp(argv[2], "--preview") == 0;
-
-    Texture Chrome = {256, 256, Quantize(MakeChrome(256), 0x5EEDu)};
     Texture Backdrop = {512, 384, Quantize(MakeBackground(512, 384), 0xBACCu)};
     if (!WriteBmp(Directory + "/chrome.bmp", Chrome.Width, Chrome.Height, Chrome.Rgb)) return 1;
     if (!WriteBmp(Directory + "/background.bmp", Backdrop.Width, Backdrop.Height, Backdrop.Rgb)) return 1;

@@ -1,61 +1,7 @@
 #include "tests/render/offscreen_scene.h"
 
-// The program's GL header first: it settles APIENTRY before Mesa's does.
-#include "platform/gl.h"
-
-#include <GL/osmesa.h>
-
 #include <cmath>
 #include <cstdio>
-
-namespace {
-
-constexpr int MaxWidth = 1024;
-constexpr int MaxHeight = 768;
-
-OSMesaContext Context = nullptr;
-std::vector<uint8_t> Buffer;
-
-}  // namespace
-
-bool OpenOffscreen(int Width, int Height)
-{
-    CloseOffscreen();
-    Context = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
-    if (Context == nullptr) return false;
-    Buffer.assign(static_cast<size_t>(MaxWidth) * MaxHeight * 4, 0);
-    return ResizeOffscreen(Width, Height);
-}
-
-bool ResizeOffscreen(int Width, int Height)
-{
-    if (Context == nullptr || Width > MaxWidth || Height > MaxHeight) return false;
-    return OSMesaMakeCurrent(Context, Buffer.data(), GL_UNSIGNED_BYTE, Width, Height) == GL_TRUE;
-}
-
-void CloseOffscreen()
-{
-    if (Context != nullptr) OSMesaDestroyContext(Context);
-    Context = nullptr;
-}
-
-FrameImage ReadFrame()
-{
-    glFinish();
-    // The buffer's size, whatever viewport the program set.
-    GLint W = 0, H = 0, Format = 0;
-    void* Unused = nullptr;
-    OSMesaGetColorBuffer(Context, &W, &H, &Format, &Unused);
-    FrameImage Frame;
-    Frame.Width = W;
-    Frame.Height = H;
-    Frame.Rgba.resize(static_cast<size_t>(W) * H * 4);
-    Frame.Depth.resize(static_cast<size_t>(W) * H);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, Frame.Rgba.data());
-    glReadPixels(0, 0, W, H, GL_DEPTH_COMPONENT, GL_FLOAT, Frame.Depth.data());
-    return Frame;
-}
 
 double BackdropDepth()
 {

@@ -16,7 +16,7 @@
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "tests/render/offscreen_scene.h"
-#include "tests/render/png_writer.h"
+#include "tools/png_writer.h"
 #include "tests/render/ray_oracle.h"
 #include "tests/support/fake_win32.h"
 #include "tests/support/fake_win32_files.h"

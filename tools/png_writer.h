@@ -1,3 +1,5 @@
+// png_writer -- uncompressed PNG files, for the render tests and the capture tool.
+
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tests/render/png_writer.h"
+#include "tools/png_writer.h"
 
 #include <cstdio>
 #include <vector>

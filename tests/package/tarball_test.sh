@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The Linux tarball: exactly its files; unpacked into an empty folder, the
+# program starts from there and Escape ends it with 0.
+#   tarball_test.sh TARBALL VERSION
+set -euo pipefail
+shopt -s inherit_errexit
+HERE="$(cd "$(dirname "$0")" && pwd)"
+source "$HERE/../e2e/e2e_lib.sh"
+source "$HERE/package_lib.sh"
+TARBALL="$1" VERSION="$2"
+TOP="glimmerax-$VERSION-linux-x86_64"
+
+e2e_init
+tar -tzf "$TARBALL" | grep -v '/$' >"$E2E_STATE/listing"
+package_expect_listing "$E2E_STATE/listing" \
+  "$TOP/glimmerax" "$TOP/chrome.bmp" "$TOP/background.bmp" "$TOP/README.txt" "$TOP/LICENSE.txt"
+
+UNPACKED="$E2E_STATE/unpacked"
+mkdir "$UNPACKED"
+tar -xzf "$TARBALL" -C "$UNPACKED"
+DIR="$UNPACKED/$TOP"
+[ -x "$DIR/glimmerax" ] || e2e_fail "glimmerax is not executable"
+grep -q "Glimmerax $VERSION" "$DIR/README.txt" || e2e_fail "README.txt does not name version $VERSION"
+if grep -q $'\r' "$DIR/README.txt"; then e2e_fail "README.txt has Windows line ends"; fi
+
+package_run_and_escape "$DIR" ./glimmerax
+echo "PASS: the tarball holds its files and its program runs from where it was unpacked"
