@@ -30,3 +30,15 @@ extern int32_t GridSize;
 
 // Lays out positions and corner references for the current GridSize.
 void BuildLattice();
+
+// The surface threshold: a point is below the surface when its Value is
+// strictly less.
+constexpr float IsoLevel = 1.0f;
+
+// Bit k of BelowMask[i][j] is set when the Value of Grid[i][j][k] is below
+// IsoLevel. EvaluateField writes it along with the values, so the lattice
+// walk need not read every value again; after setting values any other way,
+// call MarkBelowLevel.
+extern uint64_t BelowMask[MaxGridSize + 1][MaxGridSize + 1];
+// Rewrites BelowMask for the active lattice from the values in Grid.
+void MarkBelowLevel();

@@ -8,7 +8,6 @@
 #include "common/shared_state.h"
 #include "iso/blob_field.h"
 #include "iso/lattice.h"
-#include "iso/polygonizer.h"
 
 namespace {
 
