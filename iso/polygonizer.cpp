@@ -26,6 +26,12 @@ int32_t LowestBit(uint64_t Mask)
     return __builtin_ctzll(Mask);
 }
 
+// The same for the 12 edge bits, in one register on 32-bit builds too.
+int32_t LowestBit(uint32_t Mask)
+{
+    return __builtin_ctz(Mask);
+}
+
 // The crossing factor of an edge whose ends differ in value.
 inline float CrossingFactor(const GridPoint& a, const GridPoint& b)
 {
@@ -137,17 +143,13 @@ void PolygonizeCube(const GridCube& cube)
     // overlap rather than each waiting for the one before. A cut edge joins
     // a point below the level to one that is not, so its ends differ and the
     // division is always defined.
-    const uint64_t CutEdges = static_cast<uint64_t>(Edges);
-    float Factors[12];
-    for (uint64_t Cut = CutEdges; Cut != 0; Cut &= Cut - 1) {
-        const int32_t e = LowestBit(Cut);
-        Factors[e] = CrossingFactor(*Corners[EdgeCorners[e][0]], *Corners[EdgeCorners[e][1]]);
-    }
     Vector3 Positions[12];
     Vector3 Normals[12];
-    for (uint64_t Cut = CutEdges; Cut != 0; Cut &= Cut - 1) {
+    for (uint32_t Cut = static_cast<uint32_t>(Edges); Cut != 0; Cut &= Cut - 1) {
         const int32_t e = LowestBit(Cut);
-        Cross(*Corners[EdgeCorners[e][0]], *Corners[EdgeCorners[e][1]], Factors[e], Positions[e], Normals[e]);
+        const GridPoint& a = *Corners[EdgeCorners[e][0]];
+        const GridPoint& b = *Corners[EdgeCorners[e][1]];
+        Cross(a, b, CrossingFactor(a, b), Positions[e], Normals[e]);
     }
 
     // Read once: the GL calls below cannot change them.
