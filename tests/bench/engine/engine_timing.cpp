@@ -41,16 +41,16 @@ int main(int argc, char** argv)
     const int Repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     std::printf("avx %s\n", __builtin_cpu_supports("avx") ? "yes" : "no");
     for (int32_t Size : {25, 50}) {
-        // About 0.1 s per repetition and engine on the slower reference.
-        const int Frames = Size == 50 ? 64 : 256;
+        // About 10 ms of the engine per repetition.
+        const int Frames = Size == 50 ? 16 : 64;
         ResetReferenceEngine();
         ResetProgramEngine();
         RunReferenceFrame({Size, 0, true, true});
         RunProgramFrame({Size, 0, true, true});
         std::vector<double> Engine, Reference;
         for (int r = 0; r < Repetitions; r++) {
-            Engine.push_back(TimeFrames(RunProgramFrame, Size, Frames / 4));
-            Reference.push_back(TimeFrames(RunReferenceFrame, Size, Frames / 4));
+            Engine.push_back(TimeFrames(RunProgramFrame, Size, Frames));
+            Reference.push_back(TimeFrames(RunReferenceFrame, Size, Frames));
         }
         const double E = Median(Engine), R = Median(Reference);
         std::printf("size %d engine_us %.1f reference_us %.1f engine/reference %.4f\n", Size, E * 1e6, R * 1e6, E / R);
