@@ -8,6 +8,7 @@
 #include "iso/lattice.h"
 
 Blob Blobs[3];
+bool FieldOnSse2Only = false;
 
 const Blob InitialBlobs[3] = {
     {0.3f, 0.0f, 0.0f, 0.0f},
@@ -142,7 +143,7 @@ void EvaluateField()
     }
 
     // Chosen once per frame: the wider path where the processor has it.
-    const RowSum SumRowHere = HasAvx() ? SumRowAvx : SumRowSse2;
+    const RowSum SumRowHere = !FieldOnSse2Only && HasAvx() ? SumRowAvx : SumRowSse2;
     for (int32_t i = 0; i <= N; i++) {
         for (int32_t j = 0; j <= N; j++) {
             const double XY[3] = {TermX[0][i] + TermY[0][j], TermX[1][i] + TermY[1][j], TermX[2][i] + TermY[2][j]};
