@@ -157,6 +157,14 @@ void PolygonizeCube(const GridCube& cube)
     const bool ColourThird = SmoothShading;
     glColor3f(1.0f, 1.0f, 1.0f);
     const int32_t* Row = TriTable[c];
+    if (Chrome) {
+        // The common look on its own: a normal and a vertex per corner.
+        for (const int32_t* e = Row; *e != -1; e++) {
+            glNormal3fv(&Normals[*e].x);
+            glVertex3fv(&Positions[*e].x);
+        }
+        return;
+    }
     for (int t = 0; Row[t] != -1; t += 3) {
         for (int v = 0; v < 3; v++) {
             const int e = Row[t + v];
