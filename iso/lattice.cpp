@@ -2,8 +2,8 @@
 
 #include "iso/lattice.h"
 
-GridPoint Grid[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
-GridCube Cubes[MaxGridSize][MaxGridSize][MaxGridSize];
+alignas(64) GridPoint Grid[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
+alignas(64) GridCube Cubes[MaxGridSize][MaxGridSize][MaxGridSize];
 int32_t GridSize;
 uint64_t BelowMask[MaxGridSize + 1][MaxGridSize + 1];
 

@@ -22,8 +22,10 @@ constexpr int32_t MinGridSize = 5;
 constexpr int32_t MaxGridSize = 50;
 
 // Grid[i][j][k]: i along x, j along y, k along z (z falls as k grows).
-extern GridPoint Grid[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
-extern GridCube Cubes[MaxGridSize][MaxGridSize][MaxGridSize];
+// Both start on a cache line, so that a cube's eight corner references
+// (64 bytes on 64-bit builds) sit in one line.
+alignas(64) extern GridPoint Grid[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
+alignas(64) extern GridCube Cubes[MaxGridSize][MaxGridSize][MaxGridSize];
 
 // Cells along each axis of the active lattice.
 extern int32_t GridSize;

@@ -91,9 +91,7 @@ uint64_t CutCubes(int32_t i, int32_t j, int32_t N)
 // lie in four rows of Grid, two neighbours in each.
 void PrefetchCube(uint32_t i, uint32_t j, uint32_t k)
 {
-    // A cube's corner references may straddle two cache lines.
-    __builtin_prefetch(&Cubes[i][j][k].Corners[0]);
-    __builtin_prefetch(&Cubes[i][j][k].Corners[7]);
+    __builtin_prefetch(&Cubes[i][j][k]);
     __builtin_prefetch(&Grid[i][j][k]);
     __builtin_prefetch(&Grid[i][j][k + 1].Value);
     __builtin_prefetch(&Grid[i + 1][j][k]);

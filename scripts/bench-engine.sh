@@ -37,20 +37,29 @@ DATA=build/bench/engine-bench.dat
 build/bench/bin/engine_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_min_time=0.1 --plot-data="$DATA" "$@"
 
-# The same engine and reference, built for Windows and run under Wine, then
-# natively, one after the other; each line is the engine's time and its
-# ratio to the reference of the same run.
+# The same engine and reference, built for Windows and run under Wine, and
+# natively, taking turns five times; each run gives the engine's time and
+# its ratio to the reference of the same run, and the medians are compared.
 echo
-echo "Windows build under Wine against the Linux build (engine_timing, medians):"
-WINE_OUT="$(build/cross/wine-run.sh build/cross/bin/engine_timing.exe 15 | tr -d '\r')"
-NATIVE_OUT="$(build/bench/bin/engine_timing 15)"
+echo "Windows build under Wine against the Linux build (engine_timing, medians of 5 runs each):"
+TIMINGS=build/bench/engine-timing.txt
+: >"$TIMINGS"
+for RUN in 1 2 3 4 5; do
+  build/cross/wine-run.sh build/cross/bin/engine_timing.exe 15 | tr -d '\r' | sed 's/^/wine /' >>"$TIMINGS"
+  build/bench/bin/engine_timing 15 | sed 's/^/native /' >>"$TIMINGS"
+done
 for SIZE in 25 50; do
-  W="$(echo "$WINE_OUT" | awk -v s="$SIZE" '$1 == "size" && $2 == s')"
-  N="$(echo "$NATIVE_OUT" | awk -v s="$SIZE" '$1 == "size" && $2 == s')"
-  awk -v s="$SIZE" -v w="$W" -v n="$N" 'BEGIN {
-    split(w, a, " "); split(n, b, " ");
-    printf "GridSize %s: engine %.0f us under Wine, %.0f us native: Wine/native = %.3f; engine/reference %.3f under Wine, %.3f native\n",
-      s, a[4], b[4], a[4] / b[4], a[8], b[8] }'
+  awk -v s="$SIZE" '
+    function median(v, n,   i, j, t) {
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    $2 == "size" && $3 == s { n[$1]++; t[$1, n[$1]] = $5; r[$1, n[$1]] = $9 }
+    END {
+      for (b in n) { for (i = 1; i <= n[b]; i++) { tv[i] = t[b, i]; rv[i] = r[b, i] } T[b] = median(tv, n[b]); R[b] = median(rv, n[b]) }
+      printf "GridSize %s: engine %.0f us under Wine, %.0f us native: Wine/native = %.3f; engine/reference %.3f under Wine, %.3f native\n",
+        s, T["wine"], T["native"], T["wine"] / T["native"], R["wine"], R["native"]
+    }' "$TIMINGS"
 done
 
 mkdir -p docs
