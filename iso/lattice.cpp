@@ -1,14 +1,21 @@
+// lattice.cpp -- the sampling lattice: positions, corner references and the below-level mask
+
 #include "iso/lattice.h"
 
-GridPoint Grid[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
-GridCube Cubes[MaxGridSize][MaxGridSize][MaxGridSize];
+alignas(64) GridPoint Grid[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
+alignas(64) GridCube Cubes[MaxGridSize][MaxGridSize][MaxGridSize];
 int32_t GridSize;
+uint64_t BelowMask[MaxGridSize + 1][MaxGridSize + 1];
+
+namespace {
 
 // One lattice coordinate: 2n / GridSize - 1 in double, stored as float.
-static float LatticeCoordinate(int32_t N)
+float LatticeCoordinate(int32_t N)
 {
-    return (float)((double)(2 * N) / (double)GridSize - 1.0);
+    return static_cast<float>(static_cast<double>(2 * N) / static_cast<double>(GridSize) - 1.0);
 }
+
+}  // namespace
 
 void BuildLattice()
 {
@@ -19,7 +26,7 @@ void BuildLattice()
                 P.x = LatticeCoordinate(i);
                 P.y = LatticeCoordinate(j);
                 // z falls as k grows: 1 - 2k / GridSize.
-                P.z = (float)(1.0 - (double)(2 * k) / (double)GridSize);
+                P.z = static_cast<float>(1.0 - static_cast<double>(2 * k) / static_cast<double>(GridSize));
             }
         }
     }
@@ -37,6 +44,20 @@ void BuildLattice()
                 C[6] = &Grid[i + 1][j + 1][k + 1];
                 C[7] = &Grid[i][j + 1][k + 1];
             }
+        }
+    }
+}
+
+void MarkBelowLevel()
+{
+    for (int32_t i = 0; i <= GridSize; i++) {
+        for (int32_t j = 0; j <= GridSize; j++) {
+            const GridPoint* Points = Grid[i][j];
+            uint64_t Mask = 0;
+            for (int32_t k = 0; k <= GridSize; k++) {
+                Mask |= static_cast<uint64_t>(Points[k].Value < IsoLevel) << k;
+            }
+            BelowMask[i][j] = Mask;
         }
     }
 }

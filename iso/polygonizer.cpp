@@ -1,3 +1,5 @@
+// polygonizer.cpp -- marching cubes: one cube's triangles straight into GL
+
 #include "iso/polygonizer.h"
 
 #include <cmath>
@@ -7,9 +9,11 @@
 #include "iso/tables.h"
 #include "platform/gl.h"
 
+namespace {
+
 // Corner slots at the two ends of each edge, in the order the interpolation
 // takes them.
-static const int EdgeCorners[12][2] = {
+const int EdgeCorners[12][2] = {
     {0, 1}, {1, 2}, {2, 3}, {3, 0},
     {4, 5}, {5, 6}, {6, 7}, {7, 4},
     {0, 4}, {1, 5}, {2, 6}, {3, 7},
@@ -17,14 +21,28 @@ static const int EdgeCorners[12][2] = {
 
 // Loops over set bits step straight from one to the next: testing every bit
 // in turn mispredicts a branch at nearly every cut edge and cut cube.
-static int32_t LowestBit(uint64_t Mask)
+int32_t LowestBit(uint64_t Mask)
 {
     return __builtin_ctzll(Mask);
 }
 
-void InterpolateEdge(const GridPoint& a, const GridPoint& b, Vector3& position, Vector3& normal)
+// The same for the 12 edge bits, in one register on 32-bit builds too.
+int32_t LowestBit(uint32_t Mask)
 {
-    // Exact comparisons, before the division, so it never divides by zero.
+    return __builtin_ctz(Mask);
+}
+
+// The crossing factor of an edge whose ends differ in value.
+inline float CrossingFactor(const GridPoint& a, const GridPoint& b)
+{
+    const double Rise = static_cast<double>(b.Value) - static_cast<double>(a.Value);
+    return static_cast<float>((static_cast<double>(IsoLevel) - static_cast<double>(a.Value)) / Rise);
+}
+
+// InterpolateEdge with the factor already formed (unused when an end decides).
+inline void Cross(const GridPoint& a, const GridPoint& b, float mu, Vector3& position, Vector3& normal)
+{
+    // Exact comparisons, with no tolerance, in this order.
     if (std::fabs(a.Value) == IsoLevel) {
         position = a.Position;
         normal = a.Normal;
@@ -40,23 +58,70 @@ void InterpolateEdge(const GridPoint& a, const GridPoint& b, Vector3& position, 
         normal = a.Normal;
         return;
     }
-    const float mu = (float)(((double)IsoLevel - (double)a.Value) / ((double)b.Value - (double)a.Value));
-    const double m = (double)mu;
-    position.x = (float)((double)a.Position.x + m * ((double)b.Position.x - (double)a.Position.x));
-    position.y = (float)((double)a.Position.y + m * ((double)b.Position.y - (double)a.Position.y));
-    position.z = (float)((double)a.Position.z + m * ((double)b.Position.z - (double)a.Position.z));
-    normal.x = (float)((double)a.Normal.x + ((double)b.Normal.x - (double)a.Normal.x) * m);
-    normal.y = (float)((double)a.Normal.y + ((double)b.Normal.y - (double)a.Normal.y) * m);
-    normal.z = (float)((double)a.Normal.z + ((double)b.Normal.z - (double)a.Normal.z) * m);
+    const double m = static_cast<double>(mu);
+    const Vector3& P = a.Position;
+    const Vector3& Q = b.Position;
+    const Vector3& M = a.Normal;
+    const Vector3& O = b.Normal;
+    position.x = static_cast<float>(static_cast<double>(P.x) + m * (static_cast<double>(Q.x) - static_cast<double>(P.x)));
+    position.y = static_cast<float>(static_cast<double>(P.y) + m * (static_cast<double>(Q.y) - static_cast<double>(P.y)));
+    position.z = static_cast<float>(static_cast<double>(P.z) + m * (static_cast<double>(Q.z) - static_cast<double>(P.z)));
+    normal.x = static_cast<float>(static_cast<double>(M.x) + (static_cast<double>(O.x) - static_cast<double>(M.x)) * m);
+    normal.y = static_cast<float>(static_cast<double>(M.y) + (static_cast<double>(O.y) - static_cast<double>(M.y)) * m);
+    normal.z = static_cast<float>(static_cast<double>(M.z) + (static_cast<double>(O.z) - static_cast<double>(M.z)) * m);
+}
+
+// Bit k is set for each cube (i, j, k) that the surface cuts. The cube's
+// corners are bits k and k + 1 of the four rows (i, j), (i + 1, j), (i, j + 1)
+// and (i + 1, j + 1); it is cut unless all eight are below or none is, and
+// the others would make no call at all.
+uint64_t CutCubes(int32_t i, int32_t j, int32_t N)
+{
+    const uint64_t A = BelowMask[i][j];
+    const uint64_t B = BelowMask[i + 1][j];
+    const uint64_t C = BelowMask[i][j + 1];
+    const uint64_t D = BelowMask[i + 1][j + 1];
+    const uint64_t Any = A | B | C | D;
+    const uint64_t All = A & B & C & D;
+    const uint64_t Row = (uint64_t{1} << N) - 1;
+    return (Any | Any >> 1) & ~(All & All >> 1) & Row;
+}
+
+// Asks for the cube's corner references and its eight corner points, which
+// lie in four rows of Grid, two neighbours in each.
+void PrefetchCube(uint32_t i, uint32_t j, uint32_t k)
+{
+    __builtin_prefetch(&Cubes[i][j][k]);
+    __builtin_prefetch(&Grid[i][j][k]);
+    __builtin_prefetch(&Grid[i][j][k + 1].Value);
+    __builtin_prefetch(&Grid[i + 1][j][k]);
+    __builtin_prefetch(&Grid[i + 1][j][k + 1].Value);
+    __builtin_prefetch(&Grid[i][j + 1][k]);
+    __builtin_prefetch(&Grid[i][j + 1][k + 1].Value);
+    __builtin_prefetch(&Grid[i + 1][j + 1][k]);
+    __builtin_prefetch(&Grid[i + 1][j + 1][k + 1].Value);
+}
+
+// The cut cubes of the active lattice in drawing order, as i << 16 | j << 8 | k.
+uint32_t CutList[MaxGridSize * MaxGridSize * MaxGridSize];
+
+}  // namespace
+
+void InterpolateEdge(const GridPoint& a, const GridPoint& b, Vector3& position, Vector3& normal)
+{
+    // The ends are tested before the factor is used; when they decide, the
+    // factor is never formed, so this never divides by zero.
+    const bool EndDecides = std::fabs(a.Value) == IsoLevel || std::fabs(b.Value) == IsoLevel || a.Value == b.Value;
+    Cross(a, b, EndDecides ? 0.0f : CrossingFactor(a, b), position, normal);
 }
 
 void ShadeVertex(const Vector3& position)
 {
-    const double x = (double)position.x;
-    const double y = (double)position.y;
-    const double z = (double)position.z;
-    const float d = (float)std::sqrt((x * x + y * y) + z * z);
-    glColor3f(d, d, (float)((double)d + 0.1));
+    const double x = static_cast<double>(position.x);
+    const double y = static_cast<double>(position.y);
+    const double z = static_cast<double>(position.z);
+    const float d = static_cast<float>(std::sqrt((x * x + y * y) + z * z));
+    glColor3f(d, d, static_cast<float>(static_cast<double>(d) + 0.1));
 }
 
 void PolygonizeCube(const GridCube& cube)
@@ -71,12 +136,18 @@ void PolygonizeCube(const GridCube& cube)
         return;
     }
 
-    // Only the cut edges are filled; the triangle row names no other.
+    // Only the cut edges are filled; the triangle row names no other. The
+    // factors are formed first, on their own, so that their divisions
+    // overlap rather than each waiting for the one before. A cut edge joins
+    // a point below the level to one that is not, so its ends differ and the
+    // division is always defined.
     Vector3 Positions[12];
     Vector3 Normals[12];
-    for (uint64_t Cut = (uint64_t)Edges; Cut != 0; Cut &= Cut - 1) {
+    for (uint32_t Cut = static_cast<uint32_t>(Edges); Cut != 0; Cut &= Cut - 1) {
         const int32_t e = LowestBit(Cut);
-        InterpolateEdge(*Corners[EdgeCorners[e][0]], *Corners[EdgeCorners[e][1]], Positions[e], Normals[e]);
+        const GridPoint& a = *Corners[EdgeCorners[e][0]];
+        const GridPoint& b = *Corners[EdgeCorners[e][1]];
+        Cross(a, b, CrossingFactor(a, b), Positions[e], Normals[e]);
     }
 
     // Read once: the GL calls below cannot change them.
@@ -84,6 +155,14 @@ void PolygonizeCube(const GridCube& cube)
     const bool ColourThird = SmoothShading;
     glColor3f(1.0f, 1.0f, 1.0f);
     const int32_t* Row = TriTable[c];
+    if (Chrome) {
+        // The common look on its own: a normal and a vertex per corner.
+        for (const int32_t* e = Row; *e != -1; e++) {
+            glNormal3fv(&Normals[*e].x);
+            glVertex3fv(&Positions[*e].x);
+        }
+        return;
+    }
     for (int t = 0; Row[t] != -1; t += 3) {
         for (int v = 0; v < 3; v++) {
             const int e = Row[t + v];
@@ -98,79 +177,28 @@ void PolygonizeCube(const GridCube& cube)
     }
 }
 
-uint64_t BelowMask[MaxGridSize + 1][MaxGridSize + 1];
-
-void MarkBelowLevel()
-{
-    for (int32_t i = 0; i <= GridSize; i++) {
-        for (int32_t j = 0; j <= GridSize; j++) {
-            const GridPoint* Points = Grid[i][j];
-            uint64_t Mask = 0;
-            for (int32_t k = 0; k <= GridSize; k++) {
-                Mask |= (uint64_t)(Points[k].Value < IsoLevel) << k;
-            }
-            BelowMask[i][j] = Mask;
-        }
-    }
-}
-
-// Bit k is set for each cube (i, j, k) that the surface cuts. The cube's
-// corners are bits k and k + 1 of the four rows (i, j), (i + 1, j), (i, j + 1)
-// and (i + 1, j + 1); it is cut unless all eight are below or none is, and
-// the others would make no call at all.
-static uint64_t CutCubes(int32_t i, int32_t j, int32_t N)
-{
-    const uint64_t A = BelowMask[i][j];
-    const uint64_t B = BelowMask[i + 1][j];
-    const uint64_t C = BelowMask[i][j + 1];
-    const uint64_t D = BelowMask[i + 1][j + 1];
-    const uint64_t Any = A | B | C | D;
-    const uint64_t All = A & B & C & D;
-    const uint64_t Row = ((uint64_t)1 << N) - 1;
-    return (Any | Any >> 1) & ~(All & All >> 1) & Row;
-}
-
-// Asks for the cube's corner references and its eight corner points, which
-// lie in four rows of Grid, two neighbours in each.
-static void PrefetchCube(int32_t i, int32_t j, int32_t k)
-{
-    __builtin_prefetch(&Cubes[i][j][k]);
-    __builtin_prefetch(&Grid[i][j][k]);
-    __builtin_prefetch(&Grid[i][j][k + 1].Value);
-    __builtin_prefetch(&Grid[i + 1][j][k]);
-    __builtin_prefetch(&Grid[i + 1][j][k + 1].Value);
-    __builtin_prefetch(&Grid[i][j + 1][k]);
-    __builtin_prefetch(&Grid[i][j + 1][k + 1].Value);
-    __builtin_prefetch(&Grid[i + 1][j + 1][k]);
-    __builtin_prefetch(&Grid[i + 1][j + 1][k + 1].Value);
-}
-
-static void PolygonizeRow(int32_t i, int32_t j, uint64_t Cut)
-{
-    for (; Cut != 0; Cut &= Cut - 1) {
-        PolygonizeCube(Cubes[i][j][LowestBit(Cut)]);
-    }
-}
-
 void PolygonizeLattice()
 {
     const int32_t N = GridSize;
-    // Rows are found one ahead of the row being drawn, so that the data of
-    // its cut cubes is on its way from memory by the time PolygonizeCube
-    // reads it; the order of the calls is unchanged.
-    uint64_t PendingCut = 0;
-    int32_t PendingI = 0, PendingJ = 0;
+    int32_t Count = 0;
     for (int32_t i = 0; i < N; i++) {
         for (int32_t j = 0; j < N; j++) {
-            const uint64_t Cut = CutCubes(i, j, N);
-            for (uint64_t Ahead = Cut; Ahead != 0; Ahead &= Ahead - 1) {
-                PrefetchCube(i, j, LowestBit(Ahead));
+            const uint32_t Row = static_cast<uint32_t>(i) << 16 | static_cast<uint32_t>(j) << 8;
+            for (uint64_t Cut = CutCubes(i, j, N); Cut != 0; Cut &= Cut - 1) {
+                CutList[Count++] = Row | static_cast<uint32_t>(LowestBit(Cut));
             }
-            PolygonizeRow(PendingI, PendingJ, PendingCut);
-            PendingCut = Cut;
-            PendingI = i;
-            PendingJ = j;
         }
     }
-    PolygonizeRow(PendingI, PendingJ, PendingCut);
+    // Each cube's data is asked for from memory CubesAhead cubes before it
+    // is drawn, so that it has arrived by the time PolygonizeCube reads it;
+    // the order of the calls is unchanged.
+    constexpr int32_t CubesAhead = 8;
+    for (int32_t n = 0; n < Count; n++) {
+        if (n + CubesAhead < Count) {
+            const uint32_t Ahead = CutList[n + CubesAhead];
+            PrefetchCube(Ahead >> 16, (Ahead >> 8) & 0xff, Ahead & 0xff);
+        }
+        const uint32_t c = CutList[n];
+        PolygonizeCube(Cubes[c >> 16][(c >> 8) & 0xff][c & 0xff]);
+    }
 }

@@ -5,8 +5,6 @@
 #include "common/vector3.h"
 #include "iso/lattice.h"
 
-constexpr float IsoLevel = 1.0f;
-
 // Emits the triangles of one cube into the open GL_TRIANGLES batch.
 void PolygonizeCube(const GridCube& cube);
 // PolygonizeCube for every active cube of Cubes, i outermost and k innermost,
@@ -15,13 +13,6 @@ void PolygonizeCube(const GridCube& cube);
 // and BelowMask up to date with the values.
 void PolygonizeLattice();
 
-// Bit k of BelowMask[i][j] is set when the Value of Grid[i][j][k] is below
-// IsoLevel. EvaluateField writes it along with the values, so the lattice
-// walk need not read every value again; after setting values any other way,
-// call MarkBelowLevel.
-extern uint64_t BelowMask[MaxGridSize + 1][MaxGridSize + 1];
-// Rewrites BelowMask for the active lattice from the values in Grid.
-void MarkBelowLevel();
 // The point and normal where the field crosses IsoLevel between a and b.
 void InterpolateEdge(const GridPoint& a, const GridPoint& b, Vector3& position, Vector3& normal);
 // One glColor3f from the vertex's distance to the lattice centre.

@@ -1,3 +1,5 @@
+// tables.cpp -- the marching-cubes edge and triangle tables
+
 #include "iso/tables.h"
 
 // Bit e of entry c is set when edge e of a cube with index c joins a corner

@@ -1,15 +1,64 @@
 #!/usr/bin/env bash
-# Builds the native release configuration and runs the engine benchmark: the
-# program's per-frame engine against the plain reference, side by side, at
-# GridSize 25 and 50, ending with one ratio line per size. Repetitions are
-# interleaved and the fastest of each counts, since shared machines are noisy.
-# Extra arguments go to the benchmark (e.g. --benchmark_repetitions=20).
+# Times the per-frame engine against the plain reference and against VTK's
+# flying edges (contouring the same field with normals, one thread), all in
+# one run with interleaved repetitions, at GridSize 5 to 50; prints the
+# medians and the two ratios at 25 and 50, each engine phase's share, and
+# the Windows build's engine under Wine against the Linux build's. Draws
+# docs/engine-bench.png from the same run.
+# Extra arguments go to the benchmark (e.g. --benchmark_repetitions=15).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --test
+# The VTK peer and the plot are the benchmarks' own needs, not the tests'.
+scripts/install-deps.sh --bench
 
-cmake --preset native >/dev/null
-cmake --build --preset native --target engine_bench
-exec build/native/bin/engine_bench --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true \
-  --benchmark_min_time=0.2 "$@"
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target engine_bench engine_timing -- -j8
+cmake --preset cross >/dev/null
+cmake --build --preset cross --target engine_timing -- -j8
+
+DATA=build/bench/engine-bench.dat
+build/bench/bin/engine_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  --benchmark_min_time=0.1 --plot-data="$DATA" "$@"
+
+# The same engine and reference, built for Windows and run under Wine, and
+# natively, taking turns five times; each run gives the engine's time and
+# its ratio to the reference of the same run, and the medians are compared.
+echo
+echo "Windows build under Wine against the Linux build (engine_timing, medians of 5 runs each):"
+TIMINGS=build/bench/engine-timing.txt
+: >"$TIMINGS"
+for RUN in 1 2 3 4 5; do
+  build/cross/wine-run.sh build/cross/bin/engine_timing.exe 15 | tr -d '\r' | sed 's/^/wine /' >>"$TIMINGS"
+  build/bench/bin/engine_timing 15 | sed 's/^/native /' >>"$TIMINGS"
+done
+for SIZE in 25 50; do
+  awk -v s="$SIZE" '
+    function median(v, n,   i, j, t) {
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    $2 == "size" && $3 == s { n[$1]++; t[$1, n[$1]] = $5; r[$1, n[$1]] = $9 }
+    END {
+      for (b in n) { for (i = 1; i <= n[b]; i++) { tv[i] = t[b, i]; rv[i] = r[b, i] } T[b] = median(tv, n[b]); R[b] = median(rv, n[b]) }
+      printf "GridSize %s: engine %.0f us under Wine, %.0f us native: Wine/native = %.3f; engine/reference %.3f under Wine, %.3f native\n",
+        s, T["wine"], T["native"], T["wine"] / T["native"], R["wine"], R["native"]
+    }' "$TIMINGS"
+done
+
+mkdir -p docs
+gnuplot <<EOF
+set terminal pngcairo size 900,560 font "DejaVu Sans,11" noenhanced
+set output "docs/engine-bench.png"
+set title "Per-frame engine time against GridSize (median of interleaved repetitions, one thread)"
+set xlabel "GridSize"
+set ylabel "time per frame (microseconds)"
+set logscale y
+set key top left
+set grid
+set xrange [4:51]
+plot "$DATA" using 1:3 with linespoints lw 2 pt 7 title "plain reference (field, normals, polygonizer)", \
+     "$DATA" using 1:4 with linespoints lw 2 pt 5 title "VTK vtkFlyingEdges3D (contour + normals only)", \
+     "$DATA" using 1:2 with linespoints lw 2 pt 9 title "Glimmerax engine (field, normals, polygonizer)"
+EOF
+echo "Plot: docs/engine-bench.png"

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --test
+scripts/install-deps.sh --bench
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target frame_bench -- -j"$(nproc)"

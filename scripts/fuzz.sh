@@ -26,7 +26,7 @@ TARGETS=("$@")
 WORKERS="${FUZZ_WORKERS:-3}"
 MERGE="${FUZZ_MERGE:-1}"
 
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --target "${TARGETS[@]}"
 

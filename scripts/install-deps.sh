@@ -10,8 +10,9 @@
 #   wine      the Windows program: the MinGW-w64 i686 cross compiler and 32-bit Wine
 #   package   what scripts/package.sh needs: both programs' builds, dpkg-dev, zip
 #   test      everything the test command needs (all of the above and the test libraries)
+#   bench     the benchmark commands: the test profile, VTK (the engine's peer) and gnuplot (its plot)
 #
-#   --native, --headless, --wine, --package, --test  the same as the bare names
+#   --native, --headless, --wine, --package, --test, --bench  the same as the bare names
 #   --print   print the profiles' packages, one a line, and install nothing
 set -euo pipefail
 
@@ -28,6 +29,7 @@ TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}"
   git clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev libosmesa6-dev libx11-dev
   util-linux procps
   lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg)
+BENCH=("${TEST[@]}" libvtk9-dev gnuplot-nox)
 
 PRINT=0
 PROFILES=()
@@ -39,7 +41,8 @@ for ARG in "$@"; do
     --wine | wine) PROFILES+=(wine) ;;
     --package | package) PROFILES+=(package) ;;
     --test | test) PROFILES+=(test) ;;
-    -h | --help) sed -n '2,16p' "$0"; exit 0 ;;
+    --bench | bench) PROFILES+=(bench) ;;
+    -h | --help) sed -n '2,17p' "$0"; exit 0 ;;
     *) echo "unknown profile: $ARG (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -54,6 +57,7 @@ for PROFILE in "${PROFILES[@]}"; do
     wine) PACKAGES+=("${WINE[@]}") ;;
     package) PACKAGES+=("${PACKAGE[@]}") ;;
     test) PACKAGES+=("${TEST[@]}") ;;
+    bench) PACKAGES+=("${BENCH[@]}") ;;
   esac
 done
 mapfile -t PACKAGES < <(printf '%s\n' "${PACKAGES[@]}" | awk '!seen[$0]++')

@@ -22,7 +22,6 @@
 # The test libraries are never needed: the run presets build the program alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT="$(pwd)"
 
 WINE=0
 HEADLESS=0
@@ -65,20 +64,10 @@ if [ "$PRINT_DEPS" = 1 ]; then exec scripts/install-deps.sh --print "${DEPS[@]}"
 scripts/install-deps.sh "${DEPS[@]}"
 
 if [ "$WINE" = 1 ]; then PRESET=run-cross; else PRESET=run; fi
-echo "=== Building the $PRESET program and the pictures"
-if [ -n "$BUILD_DIR" ]; then
-  EXTRA=()
-  if [ "$WINE" = 1 ]; then
-    EXTRA=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/i686-w64-mingw32.cmake")
-  fi
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DGLIMMERAX_TESTS=OFF -DGLIMMERAX_BENCHMARKS=OFF "${EXTRA[@]}" >/dev/null
-  cmake --build "$BUILD_DIR" --target glimmerax glimmerax_textures
-else
-  BUILD_DIR="build/$PRESET"
-  cmake --preset "$PRESET" >/dev/null
-  cmake --build --preset "$PRESET" --target glimmerax glimmerax_textures
-fi
+[ -n "$BUILD_DIR" ] || BUILD_DIR="build/$PRESET"
+echo "=== Building the $PRESET program and the pictures in $BUILD_DIR"
+cmake --preset "$PRESET" -B "$BUILD_DIR" >/dev/null
+cmake --build "$BUILD_DIR" --target glimmerax glimmerax_textures
 BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
 BIN="$BUILD_DIR/bin"
 if [ "$WINE" = 1 ]; then
@@ -96,30 +85,22 @@ if [ "$SHOWN" = 1 ]; then
 fi
 
 # Headless: a virtual display of our own.
+source scripts/lib/display.sh
 [ -n "$SCREENSHOT" ] || SCREENSHOT="$BUILD_DIR/screenshot.png"
 mkdir -p "$(dirname "$SCREENSHOT")"
 SCREENSHOT="$(cd "$(dirname "$SCREENSHOT")" && pwd)/$(basename "$SCREENSHOT")"
 STATE="$(mktemp -d "${TMPDIR:-/tmp}/glimmerax-run.XXXXXX")"
-XVFB_PID=""
 PROGRAM_PID=""
 cleanup() {
   if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then kill "$PROGRAM_PID" 2>/dev/null || true; fi
-  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  display_stop
   wait 2>/dev/null || true
   rm -rf "$STATE"
 }
 trap cleanup EXIT
 
 echo "=== No display to show it on: running on a virtual one (Xvfb) for ${RUN_SECONDS}s"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$STATE/display" 2>"$STATE/xvfb.log" &
-XVFB_PID=$!
-DEADLINE=$((SECONDS + 60))
-while [ ! -s "$STATE/display" ]; do
-  kill -0 "$XVFB_PID" 2>/dev/null || { cat "$STATE/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-  [ "$SECONDS" -lt "$DEADLINE" ] || { echo "Xvfb reported no display" >&2; exit 1; }
-  sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$STATE/display")"
+display_start "$STATE" || exit 1
 unset WAYLAND_DISPLAY
 
 (cd "$BIN" && exec "${PROGRAM[@]}") >"$STATE/program.log" 2>&1 &
@@ -153,15 +134,13 @@ print_titles() {
   for title in "${TITLES[@]}"; do echo "  $title"; done
 }
 
-WINDOW=""
-DEADLINE=$((SECONDS + START_TIMEOUT))
-while [ -z "$WINDOW" ]; do
-  running || ended_early
-  [ "$SECONDS" -lt "$DEADLINE" ] || { echo "No window within ${START_TIMEOUT}s" >&2; note_titles; print_titles; exit 1; }
-  note_titles
-  WINDOW="$(xdotool search --name '^Glimmerax by Tessevan' 2>/dev/null | head -n1 || true)"
-  sleep 0.2
-done
+WAITED=0
+display_wait_window '^Glimmerax by Tessevan' "$START_TIMEOUT" "$PROGRAM_PID" note_titles || WAITED=$?
+case "$WAITED" in
+  1) echo "No window within ${START_TIMEOUT}s" >&2; print_titles; exit 1 ;;
+  2) ended_early ;;
+esac
+WINDOW="$DISPLAY_WINDOW"
 
 END=$((SECONDS + RUN_SECONDS))
 while [ "$SECONDS" -lt "$END" ]; do
@@ -176,12 +155,7 @@ import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SCREENSHOT"
 print_titles
 
 # Escape is read once per frame: held until the program has ended.
-xdotool windowfocus "$WINDOW" 2>/dev/null || true
-xdotool keydown Escape
-DEADLINE=$((SECONDS + 60))
-while running && [ "$SECONDS" -lt "$DEADLINE" ]; do sleep 0.2; done
-xdotool keyup Escape
-if running; then
+if ! display_hold_escape "$WINDOW" "$PROGRAM_PID" 60; then
   echo "The program did not end on Escape" >&2
   exit 1
 fi

@@ -23,6 +23,7 @@ MAY_INCLUDE=(
   "platform/sdl/main.cpp  platform/ shell/"
   # The capture tool drives the program's own start-up and frame offscreen.
   "tools/capture.cpp      tools/ render/ iso/ platform/ common/"
+  "tools/offscreen.cpp    tools/ platform/"
   "tools/                 tools/"
 )
 
@@ -44,9 +45,6 @@ FORBIDDEN=(
 # Breaches known and waiting for their fix: FILE HEADER. One that no longer
 # happens is reported too, so the list cannot go stale.
 KNOWN=(
-  # IsoLevel, BelowMask and MarkBelowLevel still live in polygonizer.h;
-  # remove this line once they are declared on the lattice side.
-  "iso/blob_field.cpp iso/polygonizer.h"
 )
 
 # The rule for a file: the longest entry of MAY_INCLUDE that names it or

@@ -69,9 +69,13 @@ void Check(bool Holds)
 
 }  // namespace
 
-GridPoint Grid[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
-GridCube Cubes[MaxGridSize][MaxGridSize][MaxGridSize];
+alignas(64) GridPoint Grid[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
+alignas(64) GridCube Cubes[MaxGridSize][MaxGridSize][MaxGridSize];
 int32_t GridSize;
+uint64_t BelowMask[MaxGridSize + 1][MaxGridSize + 1];
+
+// Only frames use the masks, and no frame is drawn here.
+void MarkBelowLevel() { Check(false); }
 
 void BuildLattice()
 {

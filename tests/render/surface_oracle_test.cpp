@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "iso/lattice.h"
 #include "iso/polygonizer.h"
 #include "platform/gl.h"
 #include "tests/render/program_scene.h"

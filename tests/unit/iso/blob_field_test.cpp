@@ -8,7 +8,6 @@
 #include "common/shared_state.h"
 #include "iso/blob_field.h"
 #include "iso/lattice.h"
-#include "iso/polygonizer.h"
 
 namespace {
 
@@ -157,6 +156,30 @@ TEST_F(BlobFieldTest, EveryPointGetsThePlainSumAlsoOffThePlane)
             EXPECT_EQ(Wrong, 0) << "size " << N << ", third blob at z " << Case[2].Z;
             // The below-level masks written with the values agree with them.
             EXPECT_EQ(WrongMasks, 0) << "size " << N << ", third blob at z " << Case[2].Z;
+        }
+    }
+}
+
+// The row loop's two builds, SSE2 and (where the processor has it) AVX,
+// give the same values and masks, bit for bit.
+TEST_F(BlobFieldTest, BothRowPathsGiveTheSameBits)
+{
+    static GridPoint Wide[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
+    static uint64_t WideMask[MaxGridSize + 1][MaxGridSize + 1];
+    for (int32_t N : {5, 25, 50}) {
+        Build(N);
+        for (int32_t Time : {0, 1294, 29016, 123456789}) {
+            ElapsedTime = Time;
+            AnimateBlobs();
+            FieldOnSse2Only = false;
+            EvaluateField();
+            std::memcpy(Wide, Grid, sizeof Grid);
+            std::memcpy(WideMask, BelowMask, sizeof BelowMask);
+            FieldOnSse2Only = true;
+            EvaluateField();
+            FieldOnSse2Only = false;
+            EXPECT_EQ(std::memcmp(Wide, Grid, sizeof Grid), 0) << "size " << N << ", time " << Time;
+            EXPECT_EQ(std::memcmp(WideMask, BelowMask, sizeof BelowMask), 0) << "size " << N << ", time " << Time;
         }
     }
 }
