@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs every test:
-#   native   - Linux, GCC: unit, render (real pixels), end-to-end under Xvfb
-#   sanitize - Linux, clang, ASan + UBSan: unit tests, fuzzing (bounded)
+#   native   - Linux, GCC: unit, platform, render (real pixels), end-to-end under
+#              Xvfb and Weston, packages, capture tool, structure
+#   sanitize - Linux, clang, ASan + UBSan + LeakSanitizer: unit, platform and the
+#              real program end to end, fuzzing (bounded)
 #   cross    - 32-bit Windows, MinGW-w64: unit and end-to-end tests under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
