@@ -3,9 +3,6 @@
 #   Linux build:   glimmerax-<version>-linux-x86_64.tar.gz and glimmerax_<version>_amd64.deb
 # The version is the project's (project() in the top CMakeLists.txt).
 # scripts/package.sh builds both programs and makes all three.
-if(NOT TARGET glimmerax)
-  return()
-endif()
 
 set(GLIMMERAX_RELEASE_DATE "2026-12-22")
 set(GLIMMERAX_RELEASE_DATE_RFC "Tue, 22 Dec 2026 00:00:00 +0000")
