@@ -1,4 +1,4 @@
-// blob_field.cpp -- the three blobs, their field over the lattice, and its normals
+// The three blobs, their field over the lattice, and its normals.
 
 #include "iso/blob_field.h"
 

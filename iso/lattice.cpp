@@ -1,4 +1,4 @@
-// lattice.cpp -- the sampling lattice: positions, corner references and the below-level mask
+// The sampling lattice: positions, corner references and the below-level mask.
 
 #include "iso/lattice.h"
 

@@ -1,4 +1,4 @@
-// polygonizer.cpp -- marching cubes: one cube's triangles straight into GL
+// Marching cubes: each cut cube's triangles straight into the open GL batch.
 
 #include "iso/polygonizer.h"
 

@@ -1,4 +1,4 @@
-// tables.cpp -- the marching-cubes edge and triangle tables
+// The marching-cubes edge and triangle tables.
 
 #include "iso/tables.h"
 

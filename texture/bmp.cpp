@@ -1,3 +1,5 @@
+// The BMP reader: one 24-bit uncompressed picture file into an RGB pixel buffer.
+
 #include "texture/bmp.h"
 
 #include <cstring>

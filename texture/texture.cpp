@@ -1,3 +1,5 @@
+// Texture loading: a BMP file into a bound, mipmapped GL texture.
+
 #include "texture/texture.h"
 
 #include "common/short_text.h"

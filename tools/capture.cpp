@@ -1,4 +1,4 @@
-// capture -- records the demo offscreen at a fixed time step.
+// Records the demo offscreen at a fixed time step.
 //
 //   glimmerax_capture [options] OUTPUT
 //

@@ -1,4 +1,4 @@
-// offscreen -- the OSMesa context and its read-back.
+// The OSMesa context the capture tool and the render tests draw into, and its read-back.
 
 #include "tools/offscreen.h"
 

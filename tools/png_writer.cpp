@@ -1,3 +1,5 @@
+// A small PNG writer (stored deflate blocks) for frames and icons.
+
 #include "tools/png_writer.h"
 
 #include <cstdio>
