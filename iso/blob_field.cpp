@@ -163,19 +163,20 @@ void ComputeNormals()
     // digits, so the second rounding never moves the first), so it is taken
     // in float, without the conversions. Downwards in i, so that the
     // planes EvaluateField left in the cache are read first; the order
-    // changes no bit.
+    // changes no bit. The neighbours lie at fixed offsets from the point in
+    // Grid, so one pointer walks all five rows: a pointer per row and a
+    // count do not fit in the registers of a 32-bit build, which then keeps
+    // the count in memory.
+    constexpr int32_t AlongJ = MaxGridSize + 1;
+    constexpr int32_t AlongI = AlongJ * AlongJ;
     for (int32_t i = GridSize - 1; i >= 1; i--) {
         for (int32_t j = 1; j < GridSize; j++) {
-            const GridPoint* Lower = Grid[i - 1][j];
-            const GridPoint* Upper = Grid[i + 1][j];
-            const GridPoint* Left = Grid[i][j - 1];
-            const GridPoint* Right = Grid[i][j + 1];
-            GridPoint* Points = Grid[i][j];
-            for (int32_t k = 1; k < GridSize; k++) {
-                Vector3& N = Points[k].Normal;
-                N.x = Lower[k].Value - Upper[k].Value;
-                N.y = Left[k].Value - Right[k].Value;
-                N.z = Points[k - 1].Value - Points[k + 1].Value;
+            GridPoint* const End = &Grid[i][j][GridSize];
+            for (GridPoint* P = &Grid[i][j][1]; P != End; P++) {
+                Vector3& N = P->Normal;
+                N.x = P[-AlongI].Value - P[AlongI].Value;
+                N.y = P[-AlongJ].Value - P[AlongJ].Value;
+                N.z = P[-1].Value - P[1].Value;
             }
         }
     }

@@ -21,15 +21,31 @@ const int EdgeCorners[12][2] = {
 
 // Loops over set bits step straight from one to the next: testing every bit
 // in turn mispredicts a branch at nearly every cut edge and cut cube.
-int32_t LowestBit(uint64_t Mask)
+inline int32_t LowestBit(uint64_t Mask)
 {
     return __builtin_ctzll(Mask);
 }
 
 // The same for the 12 edge bits, in one register on 32-bit builds too.
-int32_t LowestBit(uint32_t Mask)
+inline int32_t LowestBit(uint32_t Mask)
 {
     return __builtin_ctz(Mask);
+}
+
+// Calls Visit(k) for each set bit k of Mask, lowest first. The walk goes a
+// machine word at a time: on 32-bit builds a 64-bit lowest-bit step is a
+// library call and a two-register borrow, so there each half of the mask
+// is walked in one register.
+template <typename Visitor>
+inline void ForEachBit(uint64_t Mask, Visitor Visit)
+{
+    using Word = uintptr_t;
+    constexpr int32_t WordBits = static_cast<int32_t>(sizeof(Word)) * 8;
+    for (int32_t Base = 0; Base < 64; Base += WordBits) {
+        for (Word Bits = static_cast<Word>(Mask >> Base); Bits != 0; Bits &= Bits - 1) {
+            Visit(Base + LowestBit(Bits));
+        }
+    }
 }
 
 // The crossing factor of an edge whose ends differ in value.
@@ -184,9 +200,7 @@ void PolygonizeLattice()
     for (int32_t i = 0; i < N; i++) {
         for (int32_t j = 0; j < N; j++) {
             const uint32_t Row = static_cast<uint32_t>(i) << 16 | static_cast<uint32_t>(j) << 8;
-            for (uint64_t Cut = CutCubes(i, j, N); Cut != 0; Cut &= Cut - 1) {
-                CutList[Count++] = Row | static_cast<uint32_t>(LowestBit(Cut));
-            }
+            ForEachBit(CutCubes(i, j, N), [&](int32_t k) { CutList[Count++] = Row | static_cast<uint32_t>(k); });
         }
     }
     // Each cube's data is asked for from memory CubesAhead cubes before it
