@@ -104,6 +104,9 @@ bool HasAvx()
     return __builtin_cpu_supports("avx");
 }
 
+// The processor does not change while the program runs: asked once.
+const bool ProcessorHasAvx = HasAvx();
+
 }  // namespace
 
 void EvaluateField()
@@ -142,8 +145,8 @@ void EvaluateField()
         KsOfPlane[PlaneOfK[k]] |= uint64_t{1} << k;
     }
 
-    // Chosen once per frame: the wider path where the processor has it.
-    const RowSum SumRowHere = !FieldOnSse2Only && HasAvx() ? SumRowAvx : SumRowSse2;
+    // The wider path where the processor has it.
+    const RowSum SumRowHere = !FieldOnSse2Only && ProcessorHasAvx ? SumRowAvx : SumRowSse2;
     for (int32_t i = 0; i <= N; i++) {
         for (int32_t j = 0; j <= N; j++) {
             const double XY[3] = {TermX[0][i] + TermY[0][j], TermX[1][i] + TermY[1][j], TermX[2][i] + TermY[2][j]};

@@ -152,11 +152,9 @@ void PolygonizeCube(const GridCube& cube)
         return;
     }
 
-    // Only the cut edges are filled; the triangle row names no other. The
-    // factors are formed first, on their own, so that their divisions
-    // overlap rather than each waiting for the one before. A cut edge joins
-    // a point below the level to one that is not, so its ends differ and the
-    // division is always defined.
+    // Only the cut edges are filled; the triangle row names no other. A cut
+    // edge joins a point below the level to one that is not, so its ends
+    // differ and the factor's division is always defined.
     Vector3 Positions[12];
     Vector3 Normals[12];
     for (uint32_t Cut = static_cast<uint32_t>(Edges); Cut != 0; Cut &= Cut - 1) {
@@ -182,9 +180,7 @@ void PolygonizeCube(const GridCube& cube)
     for (int t = 0; Row[t] != -1; t += 3) {
         for (int v = 0; v < 3; v++) {
             const int e = Row[t + v];
-            if (Chrome) {
-                glNormal3fv(&Normals[e].x);
-            } else if (v < 2 || ColourThird) {
+            if (v < 2 || ColourThird) {
                 // Flat: the third vertex keeps the second's colour.
                 ShadeVertex(Positions[e]);
             }

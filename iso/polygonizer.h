@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "common/vector3.h"
 #include "iso/lattice.h"
 

@@ -142,17 +142,10 @@ if [[ "$1" == */* && "$1" != /* ]]; then
 fi
 if [ "$NATIVE" = 0 ]; then
   if [ -n "$WINEPREFIX_FROM" ]; then
-    # Let the launcher make the shared prefix once (it does so under a lock),
-    # then copy it under that same lock, so a half-made one is never copied.
-    if [ ! -f "$WINEPREFIX_FROM/system.reg" ]; then
-      GLIMMERAX_WINEPREFIX="$WINEPREFIX_FROM" WINEDEBUG=-all "$1" cmd /c exit 0 >/dev/null 2>&1 || true
-    fi
-    (
-      flock 9
-      if [ -f "$WINEPREFIX_FROM/system.reg" ]; then cp -a "$WINEPREFIX_FROM" "$E2E_STATE/wineprefix"; fi
-    ) 9>"$WINEPREFIX_FROM.lock"
+    e2e_use_wineprefix_copy "$WINEPREFIX_FROM" "$1"
+  else
+    export GLIMMERAX_WINEPREFIX="$E2E_STATE/wineprefix"
   fi
-  export GLIMMERAX_WINEPREFIX="$E2E_STATE/wineprefix"
 fi
 start "$@"
 

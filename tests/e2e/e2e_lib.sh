@@ -66,6 +66,22 @@ e2e_close_helper() {
   echo "$E2E_X11_CLOSE"
 }
 
+# e2e_use_wineprefix_copy FROM LAUNCHER: a Wine prefix of this run's own,
+# copied from the shared one at FROM, so runs side by side share no desktop.
+# The launcher (wine-run.sh) makes the shared prefix once, under a lock, and
+# the copy is taken under that same lock, so a half-made one is never copied.
+e2e_use_wineprefix_copy() {
+  local from="$1" launcher="$2"
+  if [ ! -f "$from/system.reg" ]; then
+    GLIMMERAX_WINEPREFIX="$from" WINEDEBUG=-all "$launcher" cmd /c exit 0 >/dev/null 2>&1 || true
+  fi
+  (
+    flock 9
+    if [ -f "$from/system.reg" ]; then cp -a "$from" "$E2E_STATE/wineprefix"; fi
+  ) 9>"$from.lock"
+  export GLIMMERAX_WINEPREFIX="$E2E_STATE/wineprefix"
+}
+
 # e2e_start_program DIR COMMAND...: runs COMMAND in DIR in the background,
 # output to $E2E_LOG.
 e2e_start_program() {

@@ -34,15 +34,6 @@ grep -q "VALUE \"ProductName\", \"Glimmerax\"" <<<"$RESOURCES" || e2e_fail "no p
 grep -q "VALUE \"ProductVersion\", \"$VERSION\"" <<<"$RESOURCES" || e2e_fail "no product version in glimmerax.exe"
 grep -q "VALUE \"FileDescription\"" <<<"$RESOURCES" || e2e_fail "no description in glimmerax.exe"
 
-# A prefix of our own, copied from the build's (made once, under its lock).
-if [ ! -f "$PREFIX_FROM/system.reg" ]; then
-  GLIMMERAX_WINEPREFIX="$PREFIX_FROM" WINEDEBUG=-all "$WINE_RUN" cmd /c exit 0 >/dev/null 2>&1 || true
-fi
-(
-  flock 9
-  if [ -f "$PREFIX_FROM/system.reg" ]; then cp -a "$PREFIX_FROM" "$E2E_STATE/wineprefix"; fi
-) 9>"$PREFIX_FROM.lock"
-export GLIMMERAX_WINEPREFIX="$E2E_STATE/wineprefix"
-
+e2e_use_wineprefix_copy "$PREFIX_FROM" "$WINE_RUN"
 package_run_and_escape "$DIR" "$WINE_RUN" ./glimmerax.exe
 echo "PASS: the zip holds its files and its program runs from where it was unzipped"
