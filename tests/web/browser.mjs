@@ -4,7 +4,6 @@
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -13,30 +12,7 @@ const require = createRequire(process.env.GLIMMERAX_NODE_MODULES
   ? path.join(process.env.GLIMMERAX_NODE_MODULES, 'noop.js') : import.meta.url);
 const puppeteer = require('puppeteer-core');
 
-const Types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.txt': 'text/plain; charset=utf-8',
-};
-
-// Serves Folder's files, nothing above it, on 127.0.0.1 at a free port.
-export function serve(Folder) {
-  const Root = fs.realpathSync(Folder);
-  const Server = http.createServer((Request, Response) => {
-    const Url = new URL(Request.url, 'http://127.0.0.1');
-    let Name = decodeURIComponent(Url.pathname);
-    if (Name.endsWith('/')) Name += 'index.html';
-    const File = path.resolve(Root, '.' + Name);
-    if ((File !== Root && !File.startsWith(Root + path.sep)) || !fs.existsSync(File) || !fs.statSync(File).isFile()) {
-      Response.writeHead(404).end('not found');
-      return;
-    }
-    Response.writeHead(200, { 'Content-Type': Types[path.extname(File)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    fs.createReadStream(File).pipe(Response);
-  });
-  return new Promise((Resolve) => {
-    Server.listen(0, '127.0.0.1', () => Resolve({ server: Server, url: `http://127.0.0.1:${Server.address().port}/` }));
-  });
-}
+export { serve } from '../../scripts/lib/web_server.mjs';
 
 export function findChromium() {
   const Named = process.env.GLIMMERAX_CHROMIUM;
