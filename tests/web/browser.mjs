@@ -9,7 +9,7 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 
 const require = createRequire(process.env.GLIMMERAX_NODE_MODULES
-  ? path.join(process.env.GLIMMERAX_NODE_MODULES, 'noop.js') : import.meta.url);
+  ? path.resolve(process.env.GLIMMERAX_NODE_MODULES, 'noop.js') : import.meta.url);
 const puppeteer = require('puppeteer-core');
 
 export { serve } from '../../scripts/lib/web_server.mjs';
