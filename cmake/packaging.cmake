@@ -34,7 +34,7 @@ if(EMSCRIPTEN)
   string(REGEX REPLACE "." "=" GLIMMERAX_README_RULE_WEB " for the browser")
   configure_file(${GLIMMERAX_PACKAGE_SOURCE}/README-web.txt.in ${GLIMMERAX_STAGE}/README.txt @ONLY)
   install(FILES ${GLIMMERAX_WEB_DIR}/index.html ${GLIMMERAX_WEB_DIR}/glimmerax.js ${GLIMMERAX_WEB_DIR}/glimmerax.wasm
-    ${GLIMMERAX_WEB_DIR}/glimmerax.data ${GLIMMERAX_STAGE}/README.txt ${GLIMMERAX_STAGE}/LICENSE.txt DESTINATION .)
+    ${GLIMMERAX_WEB_DIR}/glimmerax.data ${GLIMMERAX_WEB_DIR}/glimmerax-offline.html ${GLIMMERAX_STAGE}/README.txt ${GLIMMERAX_STAGE}/LICENSE.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME glimmerax-${PROJECT_VERSION}-web)
 elseif(WIN32)

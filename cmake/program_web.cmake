@@ -46,3 +46,28 @@ add_dependencies(glimmerax glimmerax_textures)
 
 # Our own page: emscripten's generated one is not what a visitor should see.
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/index.html ${GLIMMERAX_WEB_DIR}/index.html COPYONLY)
+
+# The same page in one file for file:// addresses: the module and the
+# pictures inside the script, and the script inside the page.
+set(GLIMMERAX_SINGLE_DIR ${CMAKE_BINARY_DIR}/web-single)
+add_executable(glimmerax_single ${CMAKE_SOURCE_DIR}/platform/web/main.cpp)
+target_link_libraries(glimmerax_single PRIVATE glimmerax_shell glimmerax_core glimmerax_web)
+set_target_properties(glimmerax_single PROPERTIES OUTPUT_NAME glimmerax SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${GLIMMERAX_SINGLE_DIR})
+target_link_options(glimmerax_single PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  -sEXPORTED_RUNTIME_METHODS=FS -sSINGLE_FILE=1
+  "SHELL:--embed-file ${CMAKE_BINARY_DIR}/bin/chrome.bmp@/chrome.bmp"
+  "SHELL:--embed-file ${CMAKE_BINARY_DIR}/bin/background.bmp@/background.bmp")
+set_property(TARGET glimmerax_single APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_BINARY_DIR}/bin/chrome.bmp ${CMAKE_BINARY_DIR}/bin/background.bmp)
+add_dependencies(glimmerax_single glimmerax_textures)
+add_custom_command(
+  OUTPUT ${GLIMMERAX_WEB_DIR}/glimmerax-offline.html
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/platform/web/page/index.html
+    -DSCRIPT=${GLIMMERAX_SINGLE_DIR}/glimmerax.js -DOUTPUT=${GLIMMERAX_WEB_DIR}/glimmerax-offline.html
+    -P ${CMAKE_SOURCE_DIR}/cmake/web_single_page.cmake
+  DEPENDS glimmerax_single ${CMAKE_SOURCE_DIR}/platform/web/page/index.html ${CMAKE_SOURCE_DIR}/cmake/web_single_page.cmake
+  COMMENT "Writing the one-file page, glimmerax-offline.html"
+  VERBATIM)
+add_custom_target(glimmerax_offline_page ALL DEPENDS ${GLIMMERAX_WEB_DIR}/glimmerax-offline.html)

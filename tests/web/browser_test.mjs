@@ -1,11 +1,12 @@
 // The browser build in headless Chromium, one case per run:
 //   node browser_test.mjs CASE WEB_DIR [CAPTURE_TOOL]
-// start, grid_bounds, looks, escape, missing_picture, frame_matches_capture.
+// start, grid_bounds, looks, offline, escape, missing_picture, frame_matches_capture.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { serve, launch, open, title, state, frames, waitFor, press, pixels, decodePng } from './browser.mjs';
 
 const [Case, WebDir, CaptureTool] = process.argv.slice(2);
@@ -111,6 +112,16 @@ const Cases = {
     for (const Key of ['W', 'S', 'E']) await press(Page, `Key${Key}`);
     const Back = compare(Steps[0][1], await settledFrame(Page), 0);
     check(Back.over === 0, `W, S and E again give the starting picture back (${(Back.over * 100).toFixed(3)}% differ)`);
+  },
+
+  // The one-file page, opened from its file:// address with no server.
+  async offline(Url, Browser) {
+    const Page = await open(Browser, pathToFileURL(path.join(WebDir, 'glimmerax-offline.html')).href);
+    await Running(Page);
+    await waitFor('the frame-rate title', async () => (await gridSize(Page)) === 25, 20);
+    await press(Page, 'NumpadAdd');
+    await waitForGrid(Page, 26);
+    console.log(`title: ${await title(Page)}`);
   },
 
   async escape(Url, Browser) {
