@@ -71,7 +71,17 @@ const Cases = {
     await waitFor('a rate above 0', async () => Number(TitlePattern.exec(await title(Page))?.[1]) > 0, 20);
     const Tab = await Page.title();
     check(Tab === Line.replace(/ +/g, ' '), `tab title "${Tab}" against "${Line}"`);
-    check(await Page.evaluate(() => document.activeElement === document.getElementById('canvas')), 'the canvas has the keys');
+    const CanvasFocused = () => Page.evaluate(() => document.activeElement === document.getElementById('canvas'));
+    check(await CanvasFocused(), 'the canvas has the keys from the start');
+    // Keys typed elsewhere do not reach the program; a click gives them back.
+    await Page.evaluate(() => document.activeElement.blur());
+    await press(Page, 'NumpadSubtract');
+    await new Promise((R) => setTimeout(R, 700));
+    check((await gridSize(Page)) === 25, 'a key without focus does nothing');
+    await Page.click('#canvas');
+    check(await CanvasFocused(), 'a click on the picture gives it the keys');
+    await press(Page, 'NumpadSubtract');
+    await waitForGrid(Page, 24);
     console.log(`title: ${await title(Page)}`);
   },
 
