@@ -15,11 +15,14 @@ namespace {
 char ModuleMarker;
 HANDLE const ProcessHeap = reinterpret_cast<HANDLE>(static_cast<intptr_t>(1));
 
+// What the page said already (a browser without WebGL) stays in front.
 EM_JS(void, WebEnded, (int Code), {
     Module['exitCode'] = Code;
+    var Failed = document.body.dataset.state === 'failed';
     document.body.dataset.state = 'ended';
     var Status = document.getElementById('status');
-    if (Status) Status.textContent = Code === 0 ? 'The demo has ended.' : 'The demo has ended (exit code ' + Code + ').';
+    var Ended = Code === 0 ? 'The demo has ended.' : 'The demo has ended (exit code ' + Code + ').';
+    if (Status) Status.textContent = Failed ? Status.textContent + ' ' + Ended : Ended;
     if (typeof Module['onEnded'] === 'function') Module['onEnded'](Code);
 });
 

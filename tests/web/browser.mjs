@@ -26,13 +26,13 @@ export function findChromium() {
 
 // Headless, WebGL on SwiftShader (the GPU switched off would take WebGL
 // with it), nothing fetched from outside, a profile of its own.
-export async function launch() {
+export async function launch(ExtraArgs = []) {
   const Profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmerax-chromium-'));
   const Args = [
     '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--no-first-run', '--disable-quic', `--user-data-dir=${Profile}`,
-    '--window-size=900,800',
+    '--window-size=900,800', ...ExtraArgs,
   ];
   if (process.getuid?.() === 0) Args.push('--no-sandbox');
   const Browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: Args, protocolTimeout: 120000 });

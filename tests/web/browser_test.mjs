@@ -1,6 +1,6 @@
 // The browser build in headless Chromium, one case per run:
 //   node browser_test.mjs CASE WEB_DIR [CAPTURE_TOOL]
-// start, grid_bounds, looks, offline, escape, missing_picture, frame_matches_capture.
+// start, grid_bounds, looks, offline, escape, missing_picture, no_webgl, frame_matches_capture.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -122,6 +122,33 @@ const Cases = {
     for (const Key of ['W', 'S', 'E']) await press(Page, `Key${Key}`);
     const Back = compare(Steps[0][1], await settledFrame(Page), 0);
     check(Back.over === 0, `W, S and E again give the starting picture back (${(Back.over * 100).toFixed(3)}% differ)`);
+  },
+
+  // A browser without WebGL: the program's own boxes say why it cannot
+  // run (the release steps' first, as on Windows), then it returns with 0
+  // and the page keeps saying what is missing.
+  async no_webgl(Url) {
+    const Browser = await launch(['--disable-webgl']);
+    try {
+      const Page = await open(Browser, Url);
+      for (;;) {
+        await waitFor('a box', () => Page.evaluate(() => !document.getElementById('box').hidden || document.body.dataset.state === 'ended'), 30);
+        if ((await state(Page)) === 'ended') break;
+        const Shown = await Page.evaluate(() => Module.boxes.length);
+        await Page.click('#box-ok');
+        await waitFor('the next step', () => Page.evaluate((Shown) =>
+          Module.boxes.length > Shown || document.body.dataset.state === 'ended', Shown), 10);
+      }
+      const Boxes = await Page.evaluate(() => Module.boxes);
+      const Last = Boxes[Boxes.length - 1];
+      check(Last.caption === 'Error' && Last.text === 'Unable to create an OpenGL rendering context', `last box ${JSON.stringify(Last)}`);
+      check((await Page.evaluate(() => Module.exitCode)) === 0, 'exit code 0');
+      const Status = await Page.evaluate(() => document.getElementById('status').textContent);
+      check(/no WebAssembly or WebGL/.test(Status) && /ended/.test(Status), `status: ${Status}`);
+      console.log(`boxes: ${Boxes.map((B) => `${B.caption}: ${B.text}`).join(' | ')}`);
+    } finally {
+      await Browser.close();
+    }
   },
 
   // The one-file page, opened from its file:// address with no server.
