@@ -100,8 +100,12 @@ void StoreRow(int32_t i, int32_t j, int32_t N, int32_t Planes, const float* Row)
 
 bool HasAvx()
 {
+#if defined(__i386__) || defined(__x86_64__)
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx");
+#else
+    return false;
+#endif
 }
 
 // The processor does not change while the program runs: asked once.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "common/shared_state.h"
 #include "iso/tables.h"
@@ -21,7 +22,7 @@ const int EdgeCorners[12][2] = {
 
 // Loops over set bits step straight from one to the next: testing every bit
 // in turn mispredicts a branch at nearly every cut edge and cut cube.
-inline int32_t LowestBit(uint64_t Mask)
+[[maybe_unused]] inline int32_t LowestBit(uint64_t Mask)
 {
     return __builtin_ctzll(Mask);
 }
@@ -39,7 +40,8 @@ inline int32_t LowestBit(uint32_t Mask)
 template <typename Visitor>
 inline void ForEachBit(uint64_t Mask, Visitor Visit)
 {
-    using Word = uintptr_t;
+    // uintptr_t names neither of the two on every target (wasm32: unsigned long).
+    using Word = std::conditional<sizeof(uintptr_t) == 8, uint64_t, uint32_t>::type;
     constexpr int32_t WordBits = static_cast<int32_t>(sizeof(Word)) * 8;
     for (int32_t Base = 0; Base < 64; Base += WordBits) {
         for (Word Bits = static_cast<Word>(Mask >> Base); Bits != 0; Bits &= Bits - 1) {
