@@ -18,7 +18,7 @@
 #
 # Cases: escape close grid grid-low grid-high looks missing-chrome
 #        missing-background magick-pictures magick-core-header unsupported-chrome
-#        broken-pictures fifo-chrome huge-claim-chrome
+#        broken-pictures broken-pictures-1..3 fifo-chrome huge-claim-chrome
 # (magick-* rewrite the pictures with ImageMagick: its default BMP form with
 # a 124-byte info header, and the OS/2 12-byte core header; the cases after
 # them take the fixture script's files from --forms: a JPEG inside a BMP,
@@ -76,7 +76,7 @@ start() {
   case "$CASE" in
     missing-chrome) cp "$PICTURES/background.bmp" "$RUN/" ;;
     missing-background) cp "$PICTURES/chrome.bmp" "$RUN/" ;;
-    unsupported-chrome | broken-pictures)
+    unsupported-chrome | broken-pictures | broken-pictures-[1-3])
       [ -n "$FORMS" ] || e2e_fail "$CASE needs --forms"
       cp "$PICTURES/background.bmp" "$RUN/"
       cp "$FORMS/broken-jpeg-inside.bmp" "$RUN/chrome.bmp"
@@ -258,19 +258,30 @@ case "$CASE" in
     ;;
 
   fifo-chrome)
-    # Refused at the open, not waited on.
-    expect_load_failure chrome.bmp 'Error opening "chrome.bmp'
+    # Not waited on: the Linux program refuses it at the open; under Wine the
+    # open succeeds and the first read finds nothing.
+    if [ "$NATIVE" = 1 ]; then
+      expect_load_failure chrome.bmp 'Error opening "chrome.bmp'
+    else
+      expect_load_failure chrome.bmp 'Error reading header'
+    fi
     ;;
 
   huge-claim-chrome)
     expect_load_failure chrome.bmp 'Error reading bitmap data'
     ;;
 
-  broken-pictures)
+  broken-pictures | broken-pictures-[1-3])
     # Every broken file of the table as chrome.bmp in turn: its box, then
-    # the texture box, then exit code 1.
+    # the texture box, then exit code 1. broken-pictures-K takes every third
+    # file from the K-th, so that three slow runs can share the table.
     COUNT=0
+    INDEX=0
+    SHARD="${CASE#broken-pictures}"
+    SHARD="${SHARD#-}"
     while IFS=$'\t' read -r FILE TEXT; do
+      INDEX=$((INDEX + 1))
+      if [ -n "$SHARD" ] && [ "$INDEX" -gt 1 ] && [ $(((INDEX - 2) % 3 + 1)) != "$SHARD" ]; then continue; fi
       if [ "$COUNT" -gt 0 ]; then
         cp "$FORMS/$FILE" "$RUN/chrome.bmp"
         e2e_start_program "$RUN" "$@"

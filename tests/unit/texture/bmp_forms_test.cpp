@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenTable, ::testing::ValuesIn(BrokenFiles(
 TEST(BmpFormFixtures, TableIsComplete)
 {
     // Every form the README names, at a width with and without fill bytes.
-    EXPECT_GE(Forms().size(), 90u);
+    EXPECT_GE(Forms().size(), 100u);
     EXPECT_GE(BrokenFiles().size(), 30u);
 }
 
