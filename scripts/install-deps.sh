@@ -26,7 +26,7 @@ WINE=("${BASE[@]}" "${CROSS[@]}"
 # dpkg-shlibdeps; the zip is made by CMake itself.
 PACKAGE=("${NATIVE[@]}" "${CROSS[@]}" dpkg-dev file)
 TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}"
-  git clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev libosmesa6-dev libx11-dev
+  git python3 clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev libosmesa6-dev libx11-dev
   util-linux procps
   lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg)
 BENCH=("${TEST[@]}" libvtk9-dev gnuplot-nox)
