@@ -214,14 +214,14 @@ def rle_encode(rows, bits, skips=False):
                     break
                 end += 1
             if end - x < 3:
-                value = row[x] if bits == 8 else (row[x] << 4) | (row[x + 1] if x + 1 < width else 0)
-                count = min(2, width - x)
+                # too short for a literal: a run of one pixel (RLE4: of two)
                 if bits == 8:
                     out.extend((1, row[x]))
-                    count = 1
+                    x += 1
                 else:
-                    out.extend((count, value))
-                x += count
+                    count = min(2, width - x)
+                    out.extend((count, (row[x] << 4) | (row[x + 1] if count == 2 else 0)))
+                    x += count
                 continue
             literal(row[x:end])
             x = end
