@@ -33,7 +33,7 @@ if ! command -v npm >/dev/null; then WEB+=(npm); fi
 # dpkg-shlibdeps; the zips are made by CMake itself.
 PACKAGE=("${NATIVE[@]}" "${CROSS[@]}" emscripten nodejs dpkg-dev file)
 TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}" "${WEB[@]}"
-  git clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev libosmesa6-dev libx11-dev
+  git python3 clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev libosmesa6-dev libx11-dev
   util-linux procps
   lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg)
 BENCH=("${TEST[@]}" libvtk9-dev gnuplot-nox)

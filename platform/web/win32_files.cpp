@@ -74,6 +74,17 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
     return Result;
 }
 
+// The size the in-memory file really has, so a header cannot make the
+// reader ask for more than the file holds.
+DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
+{
+    struct stat Status;
+    if (fstat(DescriptorFromHandle(hFile), &Status) != 0 || Status.st_size < 0) return INVALID_FILE_SIZE;
+    uint64_t Size = static_cast<uint64_t>(Status.st_size);
+    if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = static_cast<DWORD>(Size >> 32);
+    return static_cast<DWORD>(Size);
+}
+
 BOOL WINAPI CloseHandle(HANDLE hObject)
 {
     return close(DescriptorFromHandle(hObject)) == 0 ? TRUE : FALSE;
