@@ -111,12 +111,13 @@ snapshot after
 [ ! -e "$SHORTCUT" ] || e2e_fail "the Start-menu entry is still there"
 [ ! -e "$SYSTEM/glimmerax.scr" ] || e2e_fail "the screensaver is still in the system folder"
 if "$WINE_RUN" reg query "$UNINSTALL_KEY" >/dev/null 2>&1; then e2e_fail "the uninstall entry is still there"; fi
-if ! diff "$E2E_STATE/before.files" "$E2E_STATE/after.files" >"$E2E_STATE/files.diff"; then
-  cat "$E2E_STATE/files.diff" >&2
-  e2e_fail "files or folders differ from before the install"
-fi
-if ! diff "$E2E_STATE/before.keys" "$E2E_STATE/after.keys" >"$E2E_STATE/keys.diff"; then
-  cat "$E2E_STATE/keys.diff" >&2
-  e2e_fail "registry keys differ from before the install"
-fi
+LEFT=""
+for KIND in files keys; do
+  if ! diff "$E2E_STATE/before.$KIND" "$E2E_STATE/after.$KIND" >"$E2E_STATE/$KIND.diff"; then
+    echo "--- $KIND: before the install (<), after the uninstall (>)" >&2
+    cat "$E2E_STATE/$KIND.diff" >&2
+    LEFT="${LEFT:+$LEFT and }$KIND"
+  fi
+done
+[ -z "$LEFT" ] || e2e_fail "the uninstall left $LEFT behind that were not there before"
 echo "PASS: the installer puts down the program, its entries$([ "$WITH_SCREENSAVER" = 1 ] && echo ' and the screensaver'), the program starts from its Start-menu entry, and the uninstaller leaves nothing behind"
