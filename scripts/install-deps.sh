@@ -8,7 +8,7 @@
 #   native    the Linux program: compiler, CMake, Ninja, SDL2, GL and GLU headers (the default)
 #   headless  what a run on a virtual display needs: Xvfb, xdotool, ImageMagick
 #   wine      the Windows program: the MinGW-w64 i686 cross compiler and 32-bit Wine
-#   package   what scripts/package.sh needs: both programs' builds, dpkg-dev, zip
+#   package   what scripts/package.sh needs: both programs' builds, dpkg-dev, nsis, zip
 #   test      everything the test command needs (all of the above and the test libraries)
 #   bench     the benchmark commands: the test profile, VTK (the engine's peer) and gnuplot (its plot)
 #
@@ -23,8 +23,9 @@ CROSS=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binu
 WINE=("${BASE[@]}" "${CROSS[@]}"
   wine wine32:i386 wine64 libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386)
 # CPack's DEB generator reads the program's shared libraries with file and
-# dpkg-shlibdeps; the zip is made by CMake itself.
-PACKAGE=("${NATIVE[@]}" "${CROSS[@]}" dpkg-dev file)
+# dpkg-shlibdeps; its NSIS generator runs makensis for the Windows installer;
+# the zip is written again with zip, in name order (cmake/cpack-archive.cmake).
+PACKAGE=("${NATIVE[@]}" "${CROSS[@]}" dpkg-dev file nsis zip)
 TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}"
   git clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev libosmesa6-dev libx11-dev
   util-linux procps
