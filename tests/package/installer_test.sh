@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a prefix of its own: a silent install
 # (/S) puts the program and its pictures in Program Files\Glimmerax, a
-# Start-menu entry, an Add/Remove Programs entry, and the screensaver in the
-# system folder when the build makes one; the program, started through the
-# Start-menu entry, shows its title with the rate and Escape ends it with 0;
-# the silent uninstall, run as that entry's QuietUninstallString says, leaves
-# no file, folder or registry key behind that was not there before.
+# Start-menu entry, an Add/Remove Programs entry, and the screensaver with
+# its pictures in the system folder when the build makes one; the program,
+# started through the Start-menu entry, shows its title with the rate and
+# Escape ends it with 0; the silent uninstall, run as that entry's
+# QuietUninstallString says, leaves no file, folder or registry key behind
+# that was not there before.
 #   installer_test.sh SETUP VERSION WITH_SCREENSAVER(0|1) WINE_RUN WINEPREFIX_FROM
 set -euo pipefail
 shopt -s inherit_errexit
@@ -65,12 +66,17 @@ find "$DRIVE_C" -iname 'Glimmerax.lnk' >"$E2E_STATE/shortcuts"
 SHORTCUT="$(cat "$E2E_STATE/shortcuts")"
 [[ "$SHORTCUT" == */"Start Menu/Programs/Glimmerax.lnk" ]] || e2e_fail "the shortcut is not in a Start menu: $SHORTCUT"
 
+# The screensaver reads its pictures from its own folder.
 find "$DRIVE_C" -iname 'glimmerax.scr' >"$E2E_STATE/screensavers"
 if [ "$WITH_SCREENSAVER" = 1 ]; then
   [ "$(cat "$E2E_STATE/screensavers")" = "$SYSTEM/glimmerax.scr" ] ||
     e2e_fail "the screensaver is not (only) in the system folder: $(cat "$E2E_STATE/screensavers")"
+  for PICTURE in chrome.bmp background.bmp; do
+    cmp -s "$SYSTEM/$PICTURE" "$INSTALLED/$PICTURE" || e2e_fail "no $PICTURE beside the screensaver"
+  done
 else
   [ ! -s "$E2E_STATE/screensavers" ] || e2e_fail "a screensaver the build did not make: $(cat "$E2E_STATE/screensavers")"
+  [ ! -e "$SYSTEM/chrome.bmp" ] || e2e_fail "pictures in the system folder without a screensaver"
 fi
 
 [ "$(reg_value DisplayName)" = Glimmerax ] || e2e_fail "the uninstall entry has no DisplayName Glimmerax"
@@ -109,7 +115,9 @@ snapshot after
 
 [ ! -e "$INSTALLED" ] || e2e_fail "the install folder is still there: $(ls -A "$INSTALLED" | tr '\n' ' ')"
 [ ! -e "$SHORTCUT" ] || e2e_fail "the Start-menu entry is still there"
-[ ! -e "$SYSTEM/glimmerax.scr" ] || e2e_fail "the screensaver is still in the system folder"
+for FILE in glimmerax.scr chrome.bmp background.bmp; do
+  [ ! -e "$SYSTEM/$FILE" ] || e2e_fail "$FILE is still in the system folder"
+done
 if "$WINE_RUN" reg query "$UNINSTALL_KEY" >/dev/null 2>&1; then e2e_fail "the uninstall entry is still there"; fi
 LEFT=""
 for KIND in files keys; do
