@@ -1,7 +1,8 @@
 # Run by cpack on the staged tree before each package is made: the Linux
-# programs lose the .comment and .note sections (the compiler's version
-# string, which the C runtime's start files bring in), as dh_strip does, and
-# every file and folder gets the time stamp SOURCE_DATE_EPOCH.
+# programs lose the .comment section (the compiler's version string, which
+# the C runtime's start files bring in whatever we compile with) and any bare
+# .note section, as dh_strip does, and every file and folder gets the time
+# stamp SOURCE_DATE_EPOCH.
 set(GLIMMERAX_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 file(GLOB_RECURSE GLIMMERAX_STAGED LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
 

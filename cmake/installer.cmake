@@ -15,9 +15,9 @@ set(CPACK_GLIMMERAX_ICON ${GLIMMERAX_ICON_DIR}/glimmerax.ico)
 set(CPACK_GLIMMERAX_LICENSE ${GLIMMERAX_STAGE}/LICENSE.txt)
 
 # The screensaver goes into the install tree beside the program, so the zip
-# carries it too; the installer moves it to the system folder. Its target is
-# defined by a file included later than this one, so the rule is made once
-# the whole project has been read.
+# carries it too; the installer moves it to the system folder. Its target
+# may be defined anywhere in the project, so the rule is made once the whole
+# project has been read.
 function(glimmerax_install_screensaver)
   if(TARGET glimmerax_scr)
     install(TARGETS glimmerax_scr RUNTIME DESTINATION .)
