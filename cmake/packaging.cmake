@@ -51,8 +51,10 @@ elseif(WIN32)
   install(TARGETS glimmerax RUNTIME DESTINATION .)
   install(FILES ${GLIMMERAX_PICTURE_FILES} ${GLIMMERAX_STAGE}/README.txt ${GLIMMERAX_STAGE}/LICENSE.txt
     DESTINATION .)
-  set(CPACK_GENERATOR ZIP)
+  set(CPACK_GENERATOR ZIP NSIS)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cpack-generators.cmake)
   set(CPACK_PACKAGE_FILE_NAME glimmerax-${PROJECT_VERSION}-win32)
+  include(${CMAKE_SOURCE_DIR}/cmake/installer.cmake)
 else()
   # The tarball: the program and its pictures in one folder, as on Windows.
   install(TARGETS glimmerax RUNTIME DESTINATION . COMPONENT tarball)
@@ -109,6 +111,9 @@ as polished chrome over a textured backdrop. The window title shows the
 frame rate and the lattice resolution.")
 endif()
 
+set(CPACK_GLIMMERAX_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_GLIMMERAX_RELEASE_DATE ${GLIMMERAX_RELEASE_DATE})
+set(CPACK_GLIMMERAX_STRIP ${CMAKE_STRIP})
 set(CPACK_PACKAGE_NAME glimmerax)
 set(CPACK_PACKAGE_VENDOR "The Glimmerax developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time demo of chrome blobs")

@@ -8,7 +8,7 @@
 #   native    the Linux program: compiler, CMake, Ninja, SDL2, GL and GLU headers (the default)
 #   headless  what a run on a virtual display needs: Xvfb, xdotool, ImageMagick
 #   wine      the Windows program: the MinGW-w64 i686 cross compiler and 32-bit Wine
-#   package   what scripts/package.sh needs: all three programs' builds, dpkg-dev, zip
+#   package   what scripts/package.sh needs: all three programs' builds, dpkg-dev, nsis, zip
 #   web       the browser build and its run: emscripten, node and npm, Chromium (headless runs and tests)
 #   test      everything the test command needs (all of the above and the test libraries)
 #   bench     the benchmark commands: the test profile, VTK (the engine's peer) and gnuplot (its plot)
@@ -30,8 +30,9 @@ WINE=("${BASE[@]}" "${CROSS[@]}"
 WEB=("${BASE[@]}" emscripten nodejs chromium)
 if ! command -v npm >/dev/null; then WEB+=(npm); fi
 # CPack's DEB generator reads the program's shared libraries with file and
-# dpkg-shlibdeps; the zips are made by CMake itself.
-PACKAGE=("${NATIVE[@]}" "${CROSS[@]}" emscripten nodejs dpkg-dev file)
+# dpkg-shlibdeps; its NSIS generator runs makensis for the Windows installer;
+# the zips are written again with zip, in name order (cmake/cpack-archive.cmake).
+PACKAGE=("${NATIVE[@]}" "${CROSS[@]}" emscripten nodejs dpkg-dev file nsis zip)
 TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}" "${WEB[@]}"
   git python3 clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev libosmesa6-dev libx11-dev
   util-linux procps

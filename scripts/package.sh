@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Makes the packages for users, through CMake's install rules and CPack:
 #   glimmerax-<version>-win32.zip           the Windows program, its pictures, README.txt, LICENSE.txt
+#   glimmerax-<version>-win32-setup.exe     the Windows installer of the same
 #   glimmerax-<version>-linux-x86_64.tar.gz the Linux program, the same beside it
 #   glimmerax_<version>_amd64.deb           the Debian package
 #   glimmerax-<version>-web.zip             the browser build: index.html and its files, for any static host
 # Installs what is missing first (the package profile: the three compilers,
-# no Wine, no test libraries). The packages land in build/packages.
+# no Wine, no test libraries). The packages land in build/packages; two runs
+# on one commit give the same bytes.
 #
 #   scripts/package.sh [--out DIR]
 set -euo pipefail
@@ -22,6 +24,8 @@ done
 
 scripts/install-deps.sh --package
 
+# CPack gives the Debian package's control members the umask's modes.
+umask 022
 mkdir -p "$OUT"
 OUT="$(cd "$OUT" && pwd)"
 for PRESET in run-cross run; do

@@ -7,7 +7,9 @@ OUT="$2"
 shift 2
 rm -rf "$OUT"
 mkdir -p "$OUT"
-(cd "$BUILD" && cpack -B "$OUT")
+# As scripts/package.sh does: CPack gives the Debian package's control
+# members the umask's modes.
+(umask 022 && cd "$BUILD" && cpack -B "$OUT")
 STATUS=0
 for FILE in "$@"; do
   if [ -s "$OUT/$FILE" ]; then

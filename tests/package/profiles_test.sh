@@ -48,7 +48,7 @@ holds_all headless "$HEADLESS" xvfb xdotool imagemagick libsdl2-dev
 holds_none headless "$HEADLESS" "${WINE_PATTERNS[@]}" "${TEST_PATTERNS[@]}"
 holds_all wine "$WINE" g++-mingw-w64-i686-posix wine wine32:i386
 holds_none wine "$WINE" "${TEST_PATTERNS[@]}" 'libsdl2'
-holds_all package "$PACKAGE" g++-mingw-w64-i686-posix libsdl2-dev dpkg-dev
+holds_all package "$PACKAGE" g++-mingw-w64-i686-posix libsdl2-dev dpkg-dev nsis zip
 holds_none package "$PACKAGE" '^wine' ':i386$' "${TEST_PATTERNS[@]}"
 holds_all package "$PACKAGE" emscripten
 holds_all web "$WEB" emscripten nodejs chromium cmake ninja-build

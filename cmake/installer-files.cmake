@@ -1,0 +1,58 @@
+# Run by cpack on the installer's staged tree before makensis: the File and
+# Delete commands of the installer script, in name order (makensis's own
+# File /r takes the order the file system lists, which differs between
+# machines). A screensaver (*.scr) at the top goes to the system folder
+# instead of the install folder, and the pictures (*.bmp at the top) go
+# there too, since the screensaver reads them from its own folder. The
+# script includes both lists.
+set(GLIMMERAX_INST_DIR "${CPACK_TEMPORARY_DIRECTORY}")
+file(GLOB_RECURSE GLIMMERAX_FILES RELATIVE "${GLIMMERAX_INST_DIR}" "${GLIMMERAX_INST_DIR}/*")
+file(GLOB_RECURSE GLIMMERAX_DIRS LIST_DIRECTORIES true RELATIVE "${GLIMMERAX_INST_DIR}" "${GLIMMERAX_INST_DIR}/*")
+list(REMOVE_ITEM GLIMMERAX_DIRS ${GLIMMERAX_FILES})
+list(SORT GLIMMERAX_FILES)
+list(SORT GLIMMERAX_DIRS)
+
+set(GLIMMERAX_INSTALL "")
+set(GLIMMERAX_UNINSTALL "")
+set(GLIMMERAX_OUTDIR "")
+set(GLIMMERAX_BESIDE_SCREENSAVER "")
+if(GLIMMERAX_FILES MATCHES "(^|;)[^/;]+\\.scr(;|$)")
+  set(GLIMMERAX_BESIDE_SCREENSAVER ${GLIMMERAX_FILES})
+  list(FILTER GLIMMERAX_BESIDE_SCREENSAVER INCLUDE REGEX "^[^/]+\\.bmp$")
+endif()
+foreach(FILE IN LISTS GLIMMERAX_FILES)
+  string(REPLACE "/" "\\" WINFILE "${FILE}")
+  get_filename_component(DIR "${WINFILE}" DIRECTORY)
+  if(FILE MATCHES "^[^/]+\\.scr$")
+    set(TARGET_DIR "$SYSDIR")
+    set(TARGET_FILE "$SYSDIR\\${WINFILE}")
+  elseif(DIR STREQUAL "")
+    set(TARGET_DIR "$INSTDIR")
+    set(TARGET_FILE "$INSTDIR\\${WINFILE}")
+  else()
+    set(TARGET_DIR "$INSTDIR\\${DIR}")
+    set(TARGET_FILE "$INSTDIR\\${WINFILE}")
+  endif()
+  if(NOT TARGET_DIR STREQUAL GLIMMERAX_OUTDIR)
+    string(APPEND GLIMMERAX_INSTALL "  SetOutPath \"${TARGET_DIR}\"\n")
+    set(GLIMMERAX_OUTDIR "${TARGET_DIR}")
+  endif()
+  string(APPEND GLIMMERAX_INSTALL "  File \"\${INST_DIR}\\${WINFILE}\"\n")
+  string(APPEND GLIMMERAX_UNINSTALL "  Delete \"${TARGET_FILE}\"\n")
+endforeach()
+if(GLIMMERAX_BESIDE_SCREENSAVER)
+  string(APPEND GLIMMERAX_INSTALL "  SetOutPath \"$SYSDIR\"\n")
+  foreach(FILE IN LISTS GLIMMERAX_BESIDE_SCREENSAVER)
+    string(APPEND GLIMMERAX_INSTALL "  File \"\${INST_DIR}\\${FILE}\"\n")
+    string(APPEND GLIMMERAX_UNINSTALL "  Delete \"$SYSDIR\\${FILE}\"\n")
+  endforeach()
+endif()
+# Folders deepest first, each removed only when empty.
+list(REVERSE GLIMMERAX_DIRS)
+foreach(DIR IN LISTS GLIMMERAX_DIRS)
+  string(REPLACE "/" "\\" WINDIR "${DIR}")
+  string(APPEND GLIMMERAX_UNINSTALL "  RMDir \"$INSTDIR\\${WINDIR}\"\n")
+endforeach()
+
+file(WRITE "${CPACK_TOPLEVEL_DIRECTORY}/glimmerax-install.nsh" "${GLIMMERAX_INSTALL}")
+file(WRITE "${CPACK_TOPLEVEL_DIRECTORY}/glimmerax-uninstall.nsh" "${GLIMMERAX_UNINSTALL}")

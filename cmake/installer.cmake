@@ -1,0 +1,26 @@
+# The Windows installer, glimmerax-<version>-win32-setup.exe, made by CPack's
+# NSIS generator (Debian: nsis, makensis) from the same install tree as the
+# zip. It puts the program and its pictures in Program Files\Glimmerax, a
+# Start-menu entry that starts it there, the screensaver in the system folder
+# (where the screensaver list looks; on 64-bit Windows that is SysWOW64, by
+# the redirection every 32-bit installer gets), and an uninstaller that takes
+# all of it away again, its Add/Remove Programs entry included.
+# The script is our own (installer/NSIS.template.in): CPack's stock one adds
+# PATH options, a components page and registry keys the uninstaller leaves.
+set(CPACK_MODULE_PATH ${CMAKE_SOURCE_DIR}/cmake/installer)
+set(CPACK_NSIS_PACKAGE_NAME "Glimmerax")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Glimmerax")
+set(CPACK_GLIMMERAX_INSTALLER_NAME glimmerax-${PROJECT_VERSION}-win32-setup)
+set(CPACK_GLIMMERAX_ICON ${GLIMMERAX_ICON_DIR}/glimmerax.ico)
+set(CPACK_GLIMMERAX_LICENSE ${GLIMMERAX_STAGE}/LICENSE.txt)
+
+# The screensaver goes into the install tree beside the program, so the zip
+# carries it too; the installer moves it to the system folder. Its target
+# may be defined anywhere in the project, so the rule is made once the whole
+# project has been read.
+function(glimmerax_install_screensaver)
+  if(TARGET glimmerax_scr)
+    install(TARGETS glimmerax_scr RUNTIME DESTINATION .)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL glimmerax_install_screensaver)
