@@ -5,12 +5,12 @@
 READY_TITLE='^Glimmerax by Tessevan   \[[1-9][0-9]* FPS\]     GridSize=25$'
 
 # package_run_and_escape DIR COMMAND...: starts COMMAND in DIR on a virtual
-# display of its own, waits for the title with the frame rate and GridSize,
-# then holds Escape and expects exit code 0.
+# display of its own (started on the first call), waits for the title with
+# the frame rate and GridSize, then holds Escape and expects exit code 0.
 package_run_and_escape() {
   local dir="$1" id title
   shift
-  e2e_start_display
+  [ -n "$DISPLAY_XVFB_PID" ] || e2e_start_display
   export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
   e2e_start_program "$dir" "$@"
   id="$(e2e_wait_window '^Glimmerax by Tessevan' "$E2E_START_TIMEOUT")"
