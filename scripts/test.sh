@@ -5,7 +5,19 @@
 #   sanitize - Linux, clang, ASan + UBSan + LeakSanitizer: unit, platform and the
 #              real program end to end, fuzzing (bounded)
 #   cross    - 32-bit Windows, MinGW-w64: unit and end-to-end tests under Wine
+# Installs what is missing first (the test profile of scripts/install-deps.sh).
+#
+#   scripts/test.sh [--help]
+#
+#   JOBS  parallel build jobs (default: the number of processors)
 set -euo pipefail
+source "$(dirname "$0")/lib/args.sh"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h | --help) args_usage; exit 0 ;;
+    *) args_fail "unknown option: $1" ;;
+  esac
+done
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --test

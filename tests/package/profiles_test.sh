@@ -49,10 +49,19 @@ holds_all wine "$WINE" g++-mingw-w64-i686-posix wine wine32:i386
 holds_none wine "$WINE" "${TEST_PATTERNS[@]}" 'libsdl2'
 holds_all package "$PACKAGE" g++-mingw-w64-i686-posix libsdl2-dev dpkg-dev
 holds_none package "$PACKAGE" '^wine' ':i386$' "${TEST_PATTERNS[@]}"
-for OTHER in "$NATIVE" "$HEADLESS" "$WINE" "$PACKAGE"; do
+# The scripts beside the test command install only what they use.
+FUZZ="$(list "$DEPS" --print fuzz)"
+FRAME_BENCH="$(list "$DEPS" --print frame-bench)"
+holds_all fuzz "$FUZZ" clang libclang-rt-dev libgtest-dev libsdl2-dev
+holds_none fuzz "$FUZZ" "${WINE_PATTERNS[@]}" 'lintian' 'weston' 'ffmpeg' 'vtk' 'gnuplot'
+holds_all frame-bench "$FRAME_BENCH" libbenchmark-dev libosmesa6-dev libgtest-dev libsdl2-dev
+holds_none frame-bench "$FRAME_BENCH" "${WINE_PATTERNS[@]}" 'vtk' 'gnuplot' 'lintian' 'weston'
+holds_all native "$NATIVE" libpng-dev
+holds_all wine "$WINE" libpng-dev
+for OTHER in "$NATIVE" "$HEADLESS" "$WINE" "$PACKAGE" "$FUZZ" "$FRAME_BENCH"; do
   holds_all test "$TEST" $OTHER
 done
-holds_all test "$TEST" libgtest-dev libbenchmark-dev libosmesa6-dev lintian weston libdecor-0-plugin-1-cairo ffmpeg zip unzip
+holds_all test "$TEST" libgtest-dev libbenchmark-dev libosmesa6-dev lintian weston libdecor-0-plugin-1-cairo ffmpeg zip unzip mmdebstrap
 
 # What the run command itself asks for, shown or headless, native or Wine.
 RUN_SHOWN="$(DISPLAY= WAYLAND_DISPLAY=wayland-test list "$RUN" --print-deps)"
