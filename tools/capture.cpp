@@ -11,6 +11,7 @@
 //   --time MS       ElapsedTime of the single frame, or of a loop's or
 //                   video's first frame (default 0; not negative)
 //   --seconds S     length of a loop or video (default 6)
+//   --frames N      its length in frames instead, at 60 a second
 //   --grid N        GridSize 5..50 (default 25, the program's start)
 //   --pictures DIR  where chrome.bmp and background.bmp are (default: the build's)
 //   --help          this text
@@ -82,7 +83,7 @@ std::string Quoted(const std::string& Text)
 std::vector<std::string> EncoderFor(const std::string& Path)
 {
     if (EndsWith(Path, ".webp"))
-        return {"-c:v", "libwebp_anim", "-lossless", "0", "-q:v", "85", "-compression_level", "6", "-loop", "0"};
+        return {"-c:v", "libwebp_anim", "-lossless", "0", "-q:v", "92", "-compression_level", "6", "-loop", "0"};
     if (EndsWith(Path, ".gif"))
         return {"-filter_complex", "split[a][b];[a]palettegen=stats_mode=full[p];[b][p]paletteuse=dither=sierra2_4a",
                 "-loop", "0"};
@@ -182,6 +183,7 @@ const char Usage[] =
     "  --size WxH      picture size, 1..16384 each (default 800x600)\n"
     "  --time MS       ElapsedTime of the (first) frame, 0..2147483647 (default 0)\n"
     "  --seconds S     length of a loop or video, 1..3600 (default 6)\n"
+    "  --frames N      its length in frames instead, 1..216000 (60 a second)\n"
     "  --grid N        GridSize 5..50 (default 25)\n"
     "  --pictures DIR  where chrome.bmp and background.bmp are\n";
 
@@ -208,7 +210,7 @@ bool ParseInt(const char* Text, long Low, long High, long& Out)
 
 int main(int argc, char** argv)
 {
-    long Width = 800, Height = 600, Time = 0, Seconds = 6, Grid = 25;
+    long Width = 800, Height = 600, Time = 0, Seconds = 6, Frames = 0, Grid = 25;
     std::string Pictures = GLIMMERAX_PICTURE_DIR;
     std::string Output;
     for (int I = 1; I < argc; I++) {
@@ -217,8 +219,8 @@ int main(int argc, char** argv)
             std::fputs(Usage, stdout);
             return 0;
         }
-        const bool Option = Arg == "--size" || Arg == "--time" || Arg == "--seconds" || Arg == "--grid" ||
-                            Arg == "--pictures";
+        const bool Option = Arg == "--size" || Arg == "--time" || Arg == "--seconds" || Arg == "--frames" ||
+                            Arg == "--grid" || Arg == "--pictures";
         if (Option) {
             if (I + 1 >= argc) return Refuse("%s needs a value", Arg);
             const std::string Value = argv[++I];
@@ -232,6 +234,9 @@ int main(int argc, char** argv)
                     return Refuse("%s takes milliseconds, 0..2147483647, not '%s'", Arg, Value);
             } else if (Arg == "--seconds") {
                 if (!ParseInt(Value.c_str(), 1, 3600, Seconds)) return Refuse("%s takes 1..3600, not '%s'", Arg, Value);
+            } else if (Arg == "--frames") {
+                if (!ParseInt(Value.c_str(), 1, 3600L * FramesPerSecond, Frames))
+                    return Refuse("%s takes 1..216000, not '%s'", Arg, Value);
             } else if (Arg == "--grid") {
                 if (!ParseInt(Value.c_str(), 5, 50, Grid)) return Refuse("%s takes 5..50, not '%s'", Arg, Value);
             } else {
@@ -253,8 +258,9 @@ int main(int argc, char** argv)
         return Refuse("OUTPUT '%s' ends in none of .png .webp .gif .apng .webm .mp4", Output);
     // A frame's time plus the loop's length must stay a 32-bit ElapsedTime.
     StartTime = Time;
-    if (!Single && Time + static_cast<int64_t>(Seconds) * 1000 > INT32_MAX)
-        return Refuse("%s plus --seconds goes past 2147483647 ms%s", "--time");
+    const int64_t Count = Frames > 0 ? Frames : static_cast<int64_t>(Seconds) * FramesPerSecond;
+    if (!Single && StartTime + (Count * 1000 + FramesPerSecond / 2) / FramesPerSecond > INT32_MAX)
+        return Refuse("%s plus the loop's length goes past 2147483647 ms%s", "--time");
 
     // The program reads its pictures from its working directory.
     Output = Absolute(Output);
@@ -265,7 +271,6 @@ int main(int argc, char** argv)
     if (!StartProgram(static_cast<int>(Width), static_cast<int>(Height), static_cast<int>(Grid))) return 1;
 
     bool Ok;
-    const int64_t Count = static_cast<int64_t>(Seconds) * FramesPerSecond;
     if (Single) {
         Ok = WriteSingle(Output, static_cast<int32_t>(Time));
     } else if (Output == "-") {

@@ -72,7 +72,8 @@ done <<'CASES'
 --time x.png|--time
 --time 2147483000 --seconds 5 x.webp|--time
 x.bmp|x.bmp
---frames 3 x.png|--frames
+--colour 3 x.png|--colour
+--frames 0 x.webp|--frames
 x.png y.png|y.png
 x.png --size|--size
 --pictures|--pictures
