@@ -3,8 +3,8 @@
 # exits 0, and an unknown flag or an option without its value gets one line
 # naming it and a non-zero exit, all without installing or building
 # anything (apt-get, sudo, cmake, ctest and cpack are stand-ins that note
-# each call). Relative --out and --build-dir are taken from the caller's
-# folder.
+# each call). Relative --out, --build-dir and --screenshot are taken from
+# the caller's folder.
 #   scripts_test.sh SOURCE_DIR
 set -euo pipefail
 ROOT="$1"
@@ -15,8 +15,8 @@ fail() { echo "FAIL: $*" >&2; FAILED=1; }
 
 # Stand-ins: each notes its call (folder and arguments) and succeeds;
 # dpkg-query says every package is there; cmake makes the -B folder, as a
-# configure does, and fails on --build, so a script stops after its first
-# configure.
+# configure does, and fails on --build (unless STUB_BUILDS is set), so a
+# script stops after its first configure.
 STUBS="$WORK/bin"
 CALLS="$WORK/calls"
 mkdir "$STUBS"
@@ -29,12 +29,14 @@ echo "cmake \$(pwd): \$*" >>"$CALLS"
 previous=""
 for arg in "\$@"; do
   [ "\$previous" = -B ] && mkdir -p "\$arg"
-  [ "\$arg" = --build ] && exit 1
+  [ "\$arg" = --build ] && [ -z "\${STUB_BUILDS:-}" ] && exit 1
   previous="\$arg"
 done
 exit 0
 EOF
 printf '#!/bin/sh\necho "install ok installed"\n' >"$STUBS/dpkg-query"
+# No virtual display: a headless run stops where it would start one.
+printf '#!/bin/sh\necho "Xvfb: $*" >>"%s"\nexit 1\n' "$CALLS" >"$STUBS/Xvfb"
 chmod +x "$STUBS"/*
 export PATH="$STUBS:$PATH"
 
@@ -114,6 +116,11 @@ if grep -q "$ROOT/rel-packages" "$CALLS"; then fail "package.sh took --out from 
 run_script run.sh --headless --build-dir rel-build
 grep -q -- "-B $CALLER/rel-build" "$CALLS" || fail "run.sh --build-dir rel-build: $(cat "$CALLS")"
 if [ -e "$ROOT/rel-build" ]; then fail "run.sh made rel-build in the repository"; fi
+
+# The screenshot's folder is made before the display starts.
+STUB_BUILDS=1 run_script run.sh --headless --build-dir rel-build --screenshot shots/frame.png
+[ -d "$CALLER/shots" ] || fail "run.sh --screenshot shots/frame.png made no $CALLER/shots: $ERR"
+if [ -e "$ROOT/shots" ]; then fail "run.sh took --screenshot from the repository"; fi
 
 [ "$FAILED" = 0 ] || exit 1
 echo "PASS: ${#SCRIPTS[@]} scripts answer --help, name a wrong argument in one line, and take paths from the caller's folder"
