@@ -11,6 +11,11 @@ set(GLIMMERAX_MAINTAINER "Glimmerax developers <glimmerax@example.org>")
 set(GLIMMERAX_PACKAGE_SOURCE ${CMAKE_SOURCE_DIR}/cmake/package)
 set(GLIMMERAX_STAGE ${CMAKE_BINARY_DIR}/package-files)
 
+# What the Linux program needs at run time beyond Debian's base: the
+# tarball's README names these, the Debian package depends on them.
+set(GLIMMERAX_RUNTIME_PACKAGES "libsdl2-2.0-0 libopengl0 libglu1-mesa libgl1 libglx-mesa0")
+set(GLIMMERAX_DEB_RUNTIME "libgl1, libglx-mesa0 | libglx-vendor")
+
 # The short README of both archives, with the version; Windows gets CR LF.
 string(REGEX REPLACE "." "=" GLIMMERAX_README_RULE "Glimmerax ${PROJECT_VERSION}")
 if(WIN32)
@@ -56,8 +61,11 @@ elseif(WIN32)
   set(CPACK_PACKAGE_FILE_NAME glimmerax-${PROJECT_VERSION}-win32)
   include(${CMAKE_SOURCE_DIR}/cmake/installer.cmake)
 else()
-  # The tarball: the program and its pictures in one folder, as on Windows.
-  install(TARGETS glimmerax RUNTIME DESTINATION . COMPONENT tarball)
+  # The tarball: the pictures in one folder, as on Windows, with the
+  # launcher the package has, so ./glimmerax starts from any folder.
+  install(PROGRAMS ${GLIMMERAX_PACKAGE_SOURCE}/glimmerax-launcher.sh DESTINATION .
+    RENAME glimmerax COMPONENT tarball)
+  install(TARGETS glimmerax RUNTIME DESTINATION lib/glimmerax COMPONENT tarball)
   install(FILES ${GLIMMERAX_PICTURE_FILES} ${GLIMMERAX_STAGE}/README.txt ${GLIMMERAX_STAGE}/LICENSE.txt
     DESTINATION . COMPONENT tarball)
 
@@ -101,9 +109,13 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GLIMMERAX_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # SDL draws the window's title bar under Wayland through libdecor, and the
-  # title is where the frame rate shows.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libdecor-0-plugin-1-cairo")
+  # dpkg-shlibdeps finds what the program links (SDL2, GLU, GLVND's
+  # libOpenGL); SDL loads libGL at run time, and libGL needs a GLX vendor
+  # (Mesa's, which brings the drivers). Under Wayland, with SDL's Wayland
+  # driver, SDL loads EGL and draws the title bar (where the frame rate
+  # shows) through the libdecor plugin; on X11 neither is needed.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${GLIMMERAX_DEB_RUNTIME}")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-plugin-1-cairo, libegl1, libegl-mesa0 | libegl-vendor")
   # The summary is the description's first line, this its body.
   set(CPACK_PACKAGE_DESCRIPTION "Three blobs move on fixed paths; every frame their summed field is sampled
 on a cubic lattice, marching cubes extracts the surface, and OpenGL draws it

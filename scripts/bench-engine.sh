@@ -6,7 +6,18 @@
 # the Windows build's engine under Wine against the Linux build's. Draws
 # docs/engine-bench.png from the same run.
 # Extra arguments go to the benchmark (e.g. --benchmark_repetitions=15).
+#
+#   scripts/bench-engine.sh [--benchmark_NAME=VALUE...]
 set -euo pipefail
+source "$(dirname "$0")/lib/args.sh"
+for ARG in "$@"; do
+  case "$ARG" in
+    -h | --help) args_usage; exit 0 ;;
+    --benchmark_*=*) ;;
+    --benchmark_*) args_fail "$ARG needs a value: $ARG=VALUE" ;;
+    *) args_fail "unknown option: $ARG" ;;
+  esac
+done
 cd "$(dirname "$0")/.."
 
 # The VTK peer and the plot are the benchmarks' own needs, not the tests'.

@@ -13,20 +13,34 @@
 #
 # Work corpora, logs and crash inputs stay in build/sanitize/fuzz/<target>/,
 # and later runs start from them. A crash input is kept there as crash-*;
-# replay it with build/sanitize/bin/<target> FILE.
+# replay it with build/sanitize/bin/<target> FILE. Installs what is missing
+# first (the fuzz profile of scripts/install-deps.sh: clang and its
+# sanitizer runtimes, no Wine).
 set -euo pipefail
+source "$(dirname "$0")/lib/args.sh"
+
+SECONDS_PER_TARGET=600
+TARGETS=()
+if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then
+  [[ "$1" =~ ^[1-9][0-9]*$ ]] || args_fail "SECONDS takes a whole number above 0, not '$1'"
+  SECONDS_PER_TARGET="$1"
+  shift
+fi
+for ARG in "$@"; do
+  case "$ARG" in
+    -h | --help) args_usage; exit 0 ;;
+    bmp_fuzzer | window_fuzzer) TARGETS+=("$ARG") ;;
+    -*) args_fail "unknown option: $ARG" ;;
+    *) args_fail "unknown target: $ARG (bmp_fuzzer, window_fuzzer)" ;;
+  esac
+done
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
-
-SECONDS_PER_TARGET="${1:-600}"
-[[ "$SECONDS_PER_TARGET" =~ ^[1-9][0-9]*$ ]] || { sed -n '2,17p' "$0" >&2; exit 2; }
-shift || true
-TARGETS=("$@")
 [ "${#TARGETS[@]}" -gt 0 ] || TARGETS=(bmp_fuzzer window_fuzzer)
 WORKERS="${FUZZ_WORKERS:-3}"
 MERGE="${FUZZ_MERGE:-1}"
 
-scripts/install-deps.sh --test
+scripts/install-deps.sh --fuzz
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --target "${TARGETS[@]}"
 

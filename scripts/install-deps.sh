@@ -10,14 +10,18 @@
 #   wine      the Windows program: the MinGW-w64 i686 cross compiler and 32-bit Wine
 #   package   what scripts/package.sh needs: all three programs' builds, dpkg-dev, nsis, zip
 #   web       the browser build and its run: emscripten, node and npm, Chromium (headless runs and tests)
-#   test      everything the test command needs (all of the above and the test libraries)
-#   bench     the benchmark commands: the test profile, VTK (the engine's peer) and gnuplot (its plot)
+#   fuzz      scripts/fuzz.sh: the native build, clang with its sanitizer runtimes, GoogleTest
+#   frame-bench  scripts/bench-frame.sh: the native build, Google Benchmark, OSMesa, GoogleTest
+#   test      everything the test command needs (all of the above and the test libraries,
+#             mmdebstrap for the packages' run on a minimal Debian 12)
+#   bench     scripts/bench-engine.sh: the test profile, VTK (the engine's peer) and gnuplot (its plot)
 #
-#   --native, --headless, --wine, --package, --web, --test, --bench  the same as the bare names
+#   --native, --headless, --wine, --package, --web, --fuzz, --frame-bench, --test, --bench  the same as the bare names
 #   --print   print the profiles' packages, one a line, and install nothing
 set -euo pipefail
 
-BASE=(build-essential cmake ninja-build pkg-config)
+# libpng: the picture generator writes the icon's PNGs with it.
+BASE=(build-essential cmake ninja-build pkg-config libpng-dev)
 NATIVE=("${BASE[@]}" libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev)
 HEADLESS=(xvfb xfonts-base xdotool x11-utils imagemagick)
 CROSS=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686)
@@ -33,10 +37,12 @@ if ! command -v npm >/dev/null; then WEB+=(npm); fi
 # dpkg-shlibdeps; its NSIS generator runs makensis for the Windows installer;
 # the zips are written again with zip, in name order (cmake/cpack-archive.cmake).
 PACKAGE=("${NATIVE[@]}" "${CROSS[@]}" emscripten nodejs dpkg-dev file nsis zip)
-TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}" "${WEB[@]}"
-  git python3 clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev libosmesa6-dev libx11-dev
-  util-linux procps
-  lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg)
+# The sanitize preset configures the tests (GoogleTest, X11's headers).
+FUZZ=("${NATIVE[@]}" clang libclang-rt-dev googletest libgtest-dev libx11-dev)
+FRAME_BENCH=("${NATIVE[@]}" googletest libgtest-dev libbenchmark-dev libosmesa6-dev)
+TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}" "${WEB[@]}" "${FUZZ[@]}" "${FRAME_BENCH[@]}"
+  git python3 util-linux procps
+  lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg mmdebstrap)
 BENCH=("${TEST[@]}" libvtk9-dev gnuplot-nox)
 
 PRINT=0
@@ -49,9 +55,11 @@ for ARG in "$@"; do
     --wine | wine) PROFILES+=(wine) ;;
     --package | package) PROFILES+=(package) ;;
     --web | web) PROFILES+=(web) ;;
+    --fuzz | fuzz) PROFILES+=(fuzz) ;;
+    --frame-bench | frame-bench) PROFILES+=(frame-bench) ;;
     --test | test) PROFILES+=(test) ;;
     --bench | bench) PROFILES+=(bench) ;;
-    -h | --help) sed -n '2,18p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,20p' "$0" | cut -c3-; exit 0 ;;
     *) echo "unknown profile: $ARG (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -66,6 +74,8 @@ for PROFILE in "${PROFILES[@]}"; do
     wine) PACKAGES+=("${WINE[@]}") ;;
     package) PACKAGES+=("${PACKAGE[@]}") ;;
     web) PACKAGES+=("${WEB[@]}") ;;
+    fuzz) PACKAGES+=("${FUZZ[@]}") ;;
+    frame-bench) PACKAGES+=("${FRAME_BENCH[@]}") ;;
     test) PACKAGES+=("${TEST[@]}") ;;
     bench) PACKAGES+=("${BENCH[@]}") ;;
   esac

@@ -10,17 +10,22 @@
 # on one commit give the same bytes.
 #
 #   scripts/package.sh [--out DIR]
+#
+#   --out DIR   where the packages go (default build/packages in the repository)
+#   JOBS        parallel build jobs (default 8)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/args.sh"
 
-OUT="build/packages"
+OUT=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --out) OUT="$2"; shift 2 ;;
-    -h | --help) sed -n '2,10p' "$0"; exit 0 ;;
-    *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
+    --out) args_need "$1" $# "${2-}"; OUT="$(args_path "$2")"; shift 2 ;;
+    -h | --help) args_usage; exit 0 ;;
+    *) args_fail "unknown option: $1" ;;
   esac
 done
+cd "$(dirname "$0")/.."
+[ -n "$OUT" ] || OUT="$(pwd)/build/packages"
 
 scripts/install-deps.sh --package
 

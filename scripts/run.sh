@@ -26,7 +26,7 @@
 # --wine the cross compiler and Wine; the virtual display only when headless.
 # The test libraries are never needed: the run presets build the program alone.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/args.sh"
 
 WINE=0
 WEB=0
@@ -40,19 +40,20 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --wine) WINE=1; shift ;;
     --web) WEB=1; shift ;;
-    --port) PORT="$2"; shift 2 ;;
+    --port) args_need "$1" $# "${2-}"; PORT="$2"; shift 2 ;;
     --headless) HEADLESS=1; shift ;;
-    --seconds) RUN_SECONDS="$2"; shift 2 ;;
-    --screenshot) SCREENSHOT="$2"; shift 2 ;;
-    --build-dir) BUILD_DIR="$2"; shift 2 ;;
+    --seconds) args_need "$1" $# "${2-}"; RUN_SECONDS="$2"; shift 2 ;;
+    --screenshot) args_need "$1" $# "${2-}"; SCREENSHOT="$(args_path "$2")"; shift 2 ;;
+    --build-dir) args_need "$1" $# "${2-}"; BUILD_DIR="$(args_path "$2")"; shift 2 ;;
     --print-deps) PRINT_DEPS=1; shift ;;
-    -h|--help) sed -n '2,29p' "$0"; exit 0 ;;
-    *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
+    -h | --help) args_usage; exit 0 ;;
+    *) args_fail "unknown option: $1" ;;
   esac
 done
-[[ "$RUN_SECONDS" =~ ^[0-9]+$ ]] || { echo "--seconds takes a whole number" >&2; exit 2; }
-[[ "$PORT" =~ ^[0-9]+$ ]] && [ "$PORT" -le 65535 ] || { echo "--port takes a port number" >&2; exit 2; }
-[ "$WINE" = 0 ] || [ "$WEB" = 0 ] || { echo "--wine and --web are two different builds: pick one" >&2; exit 2; }
+[[ "$RUN_SECONDS" =~ ^[0-9]+$ ]] || args_fail "--seconds takes a whole number, not '$RUN_SECONDS'"
+[[ "$PORT" =~ ^[0-9]+$ ]] && [ "$PORT" -le 65535 ] || args_fail "--port takes a port number, not '$PORT'"
+[ "$WINE" = 0 ] || [ "$WEB" = 0 ] || args_fail "--wine and --web are two different builds: pick one"
+cd "$(dirname "$0")/.."
 
 display_usable() {
   if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "$WINE" = 0 ]; then return 0; fi

@@ -6,12 +6,31 @@
 #
 #   scripts/soak.sh [BUILD_DIR] [SECONDS]     defaults: build/cross 600
 #
-# Prints the samples and a summary; exits non-zero on any failure.
+# Prints the samples and a summary; exits non-zero on any failure. Installs
+# and builds nothing: it needs the cross build (scripts/test.sh or
+# cmake --preset cross && cmake --build --preset cross), Wine, Xvfb and
+# xdotool (scripts/install-deps.sh --wine --headless).
+#
+#   SOAK_ALLOWED_GROWTH_KIB  memory growth allowed after the warm-up (default 8192)
+#   SOAK_WARMUP              seconds of warm-up (default 60)
 set -euo pipefail
 shopt -s inherit_errexit
+source "$(dirname "$0")/lib/args.sh"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="$(cd "${1:-$ROOT/build/cross}" && pwd)"
-DURATION="${2:-600}"
+POSITIONAL=()
+for ARG in "$@"; do
+  case "$ARG" in
+    -h | --help) args_usage; exit 0 ;;
+    -*) args_fail "unknown option: $ARG" ;;
+    *) POSITIONAL+=("$ARG") ;;
+  esac
+done
+[ "${#POSITIONAL[@]}" -le 2 ] || args_fail "too many arguments: ${POSITIONAL[*]:2}"
+BUILD_ARG="${POSITIONAL[0]:-$ROOT/build/cross}"
+DURATION="${POSITIONAL[1]:-600}"
+[[ "$DURATION" =~ ^[1-9][0-9]*$ ]] || args_fail "SECONDS takes a whole number above 0, not '$DURATION'"
+[ -d "$BUILD_ARG" ] || args_fail "no build folder $BUILD_ARG"
+BUILD="$(cd "$BUILD_ARG" && pwd)"
 # Growth allowed between the first sample after the warm-up (the first
 # minute: Wine and the GL driver settle in) and the last, in KiB: the
 # storm rebuilds the lattice and switches looks thousands of times, and none

@@ -8,7 +8,19 @@
 #   web      - the browser build, emscripten: the engine's unit tests on node, the
 #              page in headless Chromium (keys, boxes, the end, frames against the
 #              native build's capture tool, so it comes after native)
+# Installs what is missing first (the test profile of scripts/install-deps.sh).
+#
+#   scripts/test.sh [--help]
+#
+#   JOBS  parallel build jobs (default: the number of processors)
 set -euo pipefail
+source "$(dirname "$0")/lib/args.sh"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h | --help) args_usage; exit 0 ;;
+    *) args_fail "unknown option: $1" ;;
+  esac
+done
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --test

@@ -37,8 +37,9 @@ extern "C" int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     bool Done = false;
     MSG Message;
 
-    // A failed set-up has been reported and cleaned up already.
-    if (!CreateRenderWindow(800, 600, false, 32)) return 0;
+    // A failed set-up has been reported and cleaned up already; the exit
+    // code says so too.
+    if (!CreateRenderWindow(800, 600, false, 32)) return WindowSetUpFailed;
 
     // The clock starts once the window, the context and the textures are ready.
     const uint32_t StartTime = GetTickCount();

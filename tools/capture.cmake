@@ -17,7 +17,8 @@ endif()
 add_library(glimmerax_offscreen_context STATIC
   ${CMAKE_CURRENT_LIST_DIR}/offscreen.cpp ${CMAKE_CURRENT_LIST_DIR}/png_writer.cpp)
 target_include_directories(glimmerax_offscreen_context PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(glimmerax_offscreen_context PUBLIC PkgConfig::OSMESA PkgConfig::GLU)
+find_package(PNG REQUIRED)
+target_link_libraries(glimmerax_offscreen_context PUBLIC PkgConfig::OSMESA PkgConfig::GLU PNG::PNG)
 
 # The pictures are read the program's way: the SDL slice's file calls.
 add_executable(glimmerax_capture ${CMAKE_CURRENT_LIST_DIR}/capture.cpp)

@@ -8,15 +8,18 @@
 //   -                       the frames as raw RGB, top row first, on stdout
 //
 //   --size WxH      picture size (default 800x600, the program's window)
-//   --time MS       ElapsedTime of the single frame (default 0)
+//   --time MS       ElapsedTime of the single frame, or of a loop's or
+//                   video's first frame (default 0; not negative)
 //   --seconds S     length of a loop or video (default 6)
+//   --frames N      its length in frames instead, at 60 a second
 //   --grid N        GridSize 5..50 (default 25, the program's start)
 //   --pictures DIR  where chrome.bmp and background.bmp are (default: the build's)
 //   --keys KEYS     option keys pressed once each, in order, before the
 //                   first frame (E, S, W), as HandleKeys applies them
+//   --help          this text
 //
-// Frame n is drawn with ElapsedTime = n * 1000/60 ms, rounded to the whole
-// millisecond, and played at 60 frames a second: the motion the program shows
+// Frame n is drawn with ElapsedTime = MS + n * 1000/60 ms, rounded to the
+// whole millisecond, and played at 60 frames a second: the motion the program shows
 // on a 60 Hz display, whatever this machine's speed. The engine, the
 // renderer and the pictures are the program's own; only the window is
 // replaced by an OSMesa buffer. Loops and videos are encoded by ffmpeg,
@@ -24,6 +27,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +50,12 @@ namespace {
 
 constexpr int FramesPerSecond = 60;
 
-int32_t FrameTime(int64_t Frame) { return static_cast<int32_t>((Frame * 1000 + FramesPerSecond / 2) / FramesPerSecond); }
+int64_t StartTime = 0;
+
+int32_t FrameTime(int64_t Frame)
+{
+    return static_cast<int32_t>(StartTime + (Frame * 1000 + FramesPerSecond / 2) / FramesPerSecond);
+}
 
 bool EndsWith(const std::string& Text, const char* Tail)
 {
@@ -70,17 +79,21 @@ std::string Quoted(const std::string& Text)
     return Out + "'";
 }
 
-// The encoder settings per container. Bit-exact flags keep the files free
-// of version strings and timestamps, so the same frames give the same file.
-const char* EncoderFor(const std::string& Path)
+// The encoder settings per container, one argument each (they reach
+// ffmpeg through the shell, quoted). Bit-exact flags keep the files free of
+// version strings and timestamps, so the same frames give the same file.
+std::vector<std::string> EncoderFor(const std::string& Path)
 {
-    if (EndsWith(Path, ".webp")) return "-c:v libwebp_anim -lossless 0 -q:v 85 -compression_level 6 -loop 0";
+    if (EndsWith(Path, ".webp"))
+        return {"-c:v", "libwebp_anim", "-lossless", "0", "-q:v", "92", "-compression_level", "6", "-loop", "0"};
     if (EndsWith(Path, ".gif"))
-        return "-filter_complex split[a][b];[a]palettegen=stats_mode=full[p];[b][p]paletteuse=dither=sierra2_4a -loop 0";
-    if (EndsWith(Path, ".apng")) return "-c:v apng -plays 0 -f apng";
-    if (EndsWith(Path, ".webm")) return "-c:v libvpx-vp9 -b:v 0 -crf 30 -row-mt 1 -pix_fmt yuv420p";
-    if (EndsWith(Path, ".mp4")) return "-c:v libx264 -crf 18 -preset slow -pix_fmt yuv420p -movflags +faststart";
-    return nullptr;
+        return {"-filter_complex", "split[a][b];[a]palettegen=stats_mode=full[p];[b][p]paletteuse=dither=sierra2_4a",
+                "-loop", "0"};
+    if (EndsWith(Path, ".apng")) return {"-c:v", "apng", "-plays", "0", "-f", "apng"};
+    if (EndsWith(Path, ".webm")) return {"-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "30", "-row-mt", "1", "-pix_fmt", "yuv420p"};
+    if (EndsWith(Path, ".mp4"))
+        return {"-c:v", "libx264", "-crf", "18", "-preset", "slow", "-pix_fmt", "yuv420p", "-movflags", "+faststart"};
+    return {};
 }
 
 // The program's start, as its window runs it: the projection for the
@@ -148,11 +161,12 @@ bool WriteFrames(FILE* To, int64_t Count)
 
 bool WriteEncoded(const std::string& Path, int Width, int Height, int64_t Count)
 {
-    const char* Encoder = EncoderFor(Path);
     std::string Command = "ffmpeg -hide_banner -loglevel error -y -f rawvideo -pix_fmt rgb24 -s " +
                           std::to_string(Width) + "x" + std::to_string(Height) + " -r " +
                           std::to_string(FramesPerSecond) + " -i - -an -map_metadata -1 -fflags +bitexact " +
-                          "-flags:v +bitexact " + Encoder + " " + Quoted(Path);
+                          "-flags:v +bitexact";
+    for (const std::string& Argument : EncoderFor(Path)) Command += " " + Quoted(Argument);
+    Command += " " + Quoted(Path);
     FILE* Pipe = popen(Command.c_str(), "w");
     if (Pipe == nullptr) {
         std::fprintf(stderr, "capture: cannot start ffmpeg\n");
@@ -167,11 +181,24 @@ bool WriteEncoded(const std::string& Path, int Width, int Height, int64_t Count)
     return true;
 }
 
-int Usage()
+const char Usage[] =
+    "usage: glimmerax_capture [--size WxH] [--time MS] [--seconds S] [--grid N] [--pictures DIR] [--keys ESW] OUTPUT\n"
+    "  OUTPUT.png: one frame at --time; .webp .gif .apng: an endless loop; .webm .mp4: a video;\n"
+    "  -: raw RGB frames on stdout. Loops and videos start at --time and last --seconds.\n"
+    "  --size WxH      picture size, 1..16384 each (default 800x600)\n"
+    "  --time MS       ElapsedTime of the (first) frame, 0..2147483647 (default 0)\n"
+    "  --seconds S     length of a loop or video, 1..3600 (default 6)\n"
+    "  --frames N      its length in frames instead, 1..216000 (60 a second)\n"
+    "  --grid N        GridSize 5..50 (default 25)\n"
+    "  --pictures DIR  where chrome.bmp and background.bmp are\n"
+    "  --keys KEYS     option keys pressed once each, in order, before the first frame (E, S, W)\n";
+
+// One line naming the argument at fault, then the exit code for bad input.
+int Refuse(const char* Format, const std::string& Argument, const std::string& Value = std::string())
 {
-    std::fprintf(stderr,
-                 "usage: glimmerax_capture [--size WxH] [--time MS] [--seconds S] [--grid N] [--pictures DIR] [--keys ESW] "
-                 "OUTPUT(.png|.webp|.gif|.apng|.webm|.mp4|-)\n");
+    std::fprintf(stderr, "glimmerax_capture: ");
+    std::fprintf(stderr, Format, Argument.c_str(), Value.c_str());
+    std::fprintf(stderr, " (see --help)\n");
     return 2;
 }
 
@@ -189,39 +216,62 @@ bool ParseInt(const char* Text, long Low, long High, long& Out)
 
 int main(int argc, char** argv)
 {
-    long Width = 800, Height = 600, Time = 0, Seconds = 6, Grid = 25;
+    long Width = 800, Height = 600, Time = 0, Seconds = 6, Frames = 0, Grid = 25;
     std::string Pictures = GLIMMERAX_PICTURE_DIR;
     std::string Output;
     std::string OptionKeys;
     for (int I = 1; I < argc; I++) {
         const std::string Arg = argv[I];
-        const bool HasValue = I + 1 < argc;
-        if (Arg == "--size" && HasValue) {
-            const char* Text = argv[++I];
-            const char* X = std::strchr(Text, 'x');
-            if (X == nullptr) return Usage();
-            const std::string W(Text, X);
-            if (!ParseInt(W.c_str(), 1, 16384, Width) || !ParseInt(X + 1, 1, 16384, Height)) return Usage();
-        } else if (Arg == "--time" && HasValue) {
-            if (!ParseInt(argv[++I], INT32_MIN, INT32_MAX, Time)) return Usage();
-        } else if (Arg == "--seconds" && HasValue) {
-            if (!ParseInt(argv[++I], 1, 3600, Seconds)) return Usage();
-        } else if (Arg == "--grid" && HasValue) {
-            if (!ParseInt(argv[++I], 5, 50, Grid)) return Usage();
-        } else if (Arg == "--pictures" && HasValue) {
-            Pictures = argv[++I];
-        } else if (Arg == "--keys" && HasValue) {
-            OptionKeys = argv[++I];
-            if (OptionKeys.find_first_not_of("ESW") != std::string::npos) return Usage();
-        } else if ((Arg.empty() || Arg[0] != '-' || Arg == "-") && Output.empty()) {
-            Output = Arg;
+        if (Arg == "--help" || Arg == "-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        const bool Option = Arg == "--size" || Arg == "--time" || Arg == "--seconds" || Arg == "--frames" ||
+                            Arg == "--grid" || Arg == "--pictures" || Arg == "--keys";
+        if (Option) {
+            if (I + 1 >= argc) return Refuse("%s needs a value", Arg);
+            const std::string Value = argv[++I];
+            if (Arg == "--size") {
+                const size_t X = Value.find('x');
+                if (X == std::string::npos || !ParseInt(Value.substr(0, X).c_str(), 1, 16384, Width) ||
+                    !ParseInt(Value.c_str() + X + 1, 1, 16384, Height))
+                    return Refuse("%s takes WxH, each 1..16384, not '%s'", Arg, Value);
+            } else if (Arg == "--time") {
+                if (!ParseInt(Value.c_str(), 0, INT32_MAX, Time))
+                    return Refuse("%s takes milliseconds, 0..2147483647, not '%s'", Arg, Value);
+            } else if (Arg == "--seconds") {
+                if (!ParseInt(Value.c_str(), 1, 3600, Seconds)) return Refuse("%s takes 1..3600, not '%s'", Arg, Value);
+            } else if (Arg == "--frames") {
+                if (!ParseInt(Value.c_str(), 1, 3600L * FramesPerSecond, Frames))
+                    return Refuse("%s takes 1..216000, not '%s'", Arg, Value);
+            } else if (Arg == "--grid") {
+                if (!ParseInt(Value.c_str(), 5, 50, Grid)) return Refuse("%s takes 5..50, not '%s'", Arg, Value);
+            } else if (Arg == "--keys") {
+                if (Value.find_first_not_of("ESW") != std::string::npos)
+                    return Refuse("%s takes option keys among E, S and W, not '%s'", Arg, Value);
+                OptionKeys = Value;
+            } else {
+                Pictures = Value;
+            }
+        } else if (Arg.size() > 1 && Arg[0] == '-') {
+            return Refuse("unknown option %s", Arg);
+        } else if (!Output.empty()) {
+            return Refuse("one OUTPUT only, not also '%s'", Arg);
+        } else if (Arg.empty()) {
+            return Refuse("OUTPUT is empty%s", Arg);
         } else {
-            return Usage();
+            Output = Arg;
         }
     }
-    if (Output.empty()) return Usage();
+    if (Output.empty()) return Refuse("no OUTPUT given%s", std::string());
     const bool Single = EndsWith(Output, ".png");
-    if (!Single && Output != "-" && EncoderFor(Output) == nullptr) return Usage();
+    if (!Single && Output != "-" && EncoderFor(Output).empty())
+        return Refuse("OUTPUT '%s' ends in none of .png .webp .gif .apng .webm .mp4", Output);
+    // A frame's time plus the loop's length must stay a 32-bit ElapsedTime.
+    StartTime = Time;
+    const int64_t Count = Frames > 0 ? Frames : static_cast<int64_t>(Seconds) * FramesPerSecond;
+    if (!Single && StartTime + (Count * 1000 + FramesPerSecond / 2) / FramesPerSecond > INT32_MAX)
+        return Refuse("%s plus the loop's length goes past 2147483647 ms%s", "--time");
 
     // The program reads its pictures from its working directory.
     Output = Absolute(Output);
@@ -236,7 +286,6 @@ int main(int argc, char** argv)
     }
 
     bool Ok;
-    const int64_t Count = static_cast<int64_t>(Seconds) * FramesPerSecond;
     if (Single) {
         Ok = WriteSingle(Output, static_cast<int32_t>(Time), !OptionKeys.empty());
     } else if (Output == "-") {

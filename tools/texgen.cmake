@@ -17,12 +17,14 @@ if(CMAKE_CROSSCOMPILING AND GLIMMERAX_HOST_CXX)
   glimmerax_host_program(${GLIMMERAX_TEXGEN_HOST} ${GLIMMERAX_HOST_CXX}
     SOURCES ${GLIMMERAX_TEXGEN_SOURCES}
     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/png_writer.h
-    FLAGS -std=c++17 -O2 -ffp-contract=off -I${CMAKE_SOURCE_DIR})
+    FLAGS -std=c++17 -O2 -ffp-contract=off -I${CMAKE_SOURCE_DIR} -lpng)
   set(GLIMMERAX_TEXGEN_COMMAND ${GLIMMERAX_TEXGEN_HOST})
   set(GLIMMERAX_TEXGEN_DEPENDS ${GLIMMERAX_TEXGEN_HOST})
 else()
+  find_package(PNG REQUIRED)
   add_executable(glimmerax_texgen ${GLIMMERAX_TEXGEN_SOURCES})
   target_include_directories(glimmerax_texgen PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(glimmerax_texgen PRIVATE PNG::PNG)
   # Fast even in debug builds: it runs on every fresh build.
   target_compile_options(glimmerax_texgen PRIVATE -O2)
   set_target_properties(glimmerax_texgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)

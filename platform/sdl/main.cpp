@@ -1,8 +1,11 @@
 // Process entry on Linux: hands over to WinMain as Windows would, with the
-// command line after the program's name.
+// command line after the program's name, and tells SDL's reason for a
+// failed window on stderr.
 
+#include <cstdio>
 #include <cstring>
 
+#include "platform/sdl/sdl_slice.h"
 #include "platform/win32.h"
 #include "shell/win_main.h"
 
@@ -18,5 +21,12 @@ int main(int argc, char** argv)
         Length += Part;
     }
     CommandLine[Length] = '\0';
-    return WinMain(GetModuleHandleA(nullptr), nullptr, CommandLine, SW_SHOW);
+    const int Code = WinMain(GetModuleHandleA(nullptr), nullptr, CommandLine, SW_SHOW);
+    // The boxes name the step that failed; a user in a terminal also
+    // learns SDL's reason, which is what to fix.
+    if (Code != 0 && SdlFailureReason()[0] != '\0') {
+        fprintf(stderr, "glimmerax: %s\n", SdlFailureReason());
+        fflush(stderr);
+    }
+    return Code;
 }

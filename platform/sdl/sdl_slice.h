@@ -39,6 +39,12 @@ void SdlForgetWindowMessages(HWND Window);
 // The Windows virtual-key code for a key, 0 for keys the program cannot see.
 WPARAM SdlVirtualKey(const SDL_Keysym& Key);
 
+// Why the last window step failed, in SDL's words with the step named
+// (one line), for the Linux program to print after its boxes; "" while no
+// step has failed. SdlNoteFailure takes SDL's current error.
+void SdlNoteFailure(const char* Step);
+const char* SdlFailureReason();
+
 // An X server can drop a connection made just as another one closes (Xvfb
 // does so often), and SDL connects anew for every message box. So a step
 // that connects is tried a few times, briefly apart, before it counts as

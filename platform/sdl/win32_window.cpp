@@ -51,6 +51,31 @@ HWND FocusWindow;
 
 SDL_GLContext TheContext;
 
+char FailureReason[512];
+
+void NoteReason(const char* Step, const char* Reason)
+{
+    // Where SDL looked for a display: it only says what it did not find.
+    const char* X11 = SDL_getenv("DISPLAY");
+    const char* Wayland = SDL_getenv("WAYLAND_DISPLAY");
+    char Where[256] = "";
+    if (strcmp(Step, "no display") == 0) {
+        if (X11 == nullptr && Wayland == nullptr)
+            SDL_snprintf(Where, sizeof Where, " (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        else if (Wayland == nullptr)
+            SDL_snprintf(Where, sizeof Where, " (no X display answers at DISPLAY=%s)", X11);
+        else
+            SDL_snprintf(Where, sizeof Where, " (DISPLAY=%s, WAYLAND_DISPLAY=%s)", X11 != nullptr ? X11 : "",
+                         Wayland);
+    }
+    SDL_snprintf(FailureReason, sizeof FailureReason, "%s: %s%s", Step,
+                 Reason != nullptr && Reason[0] != '\0' ? Reason : "no reason given", Where);
+    // One line, whatever SDL's text holds.
+    for (char* C = FailureReason; *C != '\0'; C++) {
+        if (*C == '\n' || *C == '\r') *C = ' ';
+    }
+}
+
 HWND HandleOf(Window& W) { return reinterpret_cast<HWND>(&W); }
 
 Window* FindWindow(HWND Handle)
@@ -110,17 +135,27 @@ SDL_Window* MakeSdlWindow(const Window& W, const char* Title, const GlFormat& Fo
 // stop is no window, unless someone asked for such a driver.
 bool StartVideo()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SdlNoteFailure("no display");
+        return false;
+    }
     const char* Driver = SDL_GetCurrentVideoDriver();
     bool Invisible = Driver != nullptr && (strcmp(Driver, "offscreen") == 0 || strcmp(Driver, "dummy") == 0);
     if (Invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        char Reason[128];
+        SDL_snprintf(Reason, sizeof Reason, "SDL found only its invisible \"%s\" video driver", Driver);
+        NoteReason("no display", Reason);
         return false;
     }
     return true;
 }
 
 }  // namespace
+
+void SdlNoteFailure(const char* Step) { NoteReason(Step, SDL_GetError()); }
+
+const char* SdlFailureReason() { return FailureReason; }
 
 SDL_Window* SdlWindowOf(HWND Handle)
 {
@@ -241,7 +276,10 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     // is made with it and SetPixelFormat rarely has to make it again.
     W.CreatedWith = FormatCount > 0 ? Formats[FormatCount - 1] : DefaultFormat;
     W.Sdl = MakeSdlWindow(W, lpWindowName != nullptr ? lpWindowName : "", W.CreatedWith);
-    if (W.Sdl == nullptr) return nullptr;
+    if (W.Sdl == nullptr) {
+        SdlNoteFailure("no OpenGL window");
+        return nullptr;
+    }
     W.InUse = true;
     TheWindow = W;
     return HandleOf(TheWindow);
@@ -297,7 +335,10 @@ BOOL WINAPI SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR* ppf
     const GlFormat& Format = Formats[format - 1];
     if (Format != W->CreatedWith) {
         SDL_Window* Remade = MakeSdlWindow(*W, SDL_GetWindowTitle(W->Sdl), Format);
-        if (Remade == nullptr) return FALSE;
+        if (Remade == nullptr) {
+            SdlNoteFailure("no OpenGL window of that pixel format");
+            return FALSE;
+        }
         if (W->Shown) SDL_ShowWindow(Remade);
         SDL_DestroyWindow(W->Sdl);
         W->Sdl = Remade;
@@ -317,6 +358,7 @@ HGLRC WINAPI wglCreateContext(HDC hdc)
     SDL_GLContext Previous = SDL_GL_GetCurrentContext();
     ApplyFormat(W->CreatedWith);
     TheContext = SDL_GL_CreateContext(W->Sdl);
+    if (TheContext == nullptr) SdlNoteFailure("no OpenGL context");
     SDL_GL_MakeCurrent(Previous != nullptr ? PreviousWindow : nullptr, Previous);
     return reinterpret_cast<HGLRC>(TheContext);
 }
@@ -326,7 +368,9 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc)
     if (hglrc == nullptr) return SDL_GL_MakeCurrent(nullptr, nullptr) == 0 ? TRUE : FALSE;
     Window* W = FindDeviceContext(hdc);
     if (W == nullptr || W->PixelFormat == 0 || hglrc != reinterpret_cast<HGLRC>(TheContext)) return FALSE;
-    return SDL_GL_MakeCurrent(W->Sdl, TheContext) == 0 ? TRUE : FALSE;
+    if (SDL_GL_MakeCurrent(W->Sdl, TheContext) == 0) return TRUE;
+    SdlNoteFailure("the OpenGL context cannot be made current");
+    return FALSE;
 }
 
 BOOL WINAPI wglDeleteContext(HGLRC hglrc)

@@ -14,10 +14,14 @@ DEB="$1" VERSION="$2"
 [ "$(dpkg-deb -f "$DEB" Package)" = glimmerax ] || e2e_fail "package name"
 [ "$(dpkg-deb -f "$DEB" Version)" = "$VERSION" ] || e2e_fail "package version"
 [ "$(dpkg-deb -f "$DEB" Architecture)" = amd64 ] || e2e_fail "package architecture"
+# SDL loads libGL at run time, so no library lookup finds it or the Mesa
+# GLX vendor: they are named. The libdecor plugin only serves Wayland.
 DEPENDS="$(dpkg-deb -f "$DEB" Depends)"
-for NEEDED in libdecor-0-plugin-1-cairo libsdl2-2.0-0 libc6; do
+for NEEDED in libsdl2-2.0-0 libglu1-mesa libopengl0 libgl1 'libglx-mesa0 | libglx-vendor' libc6; do
   [[ "$DEPENDS" == *"$NEEDED"* ]] || e2e_fail "Depends lacks $NEEDED: $DEPENDS"
 done
+[[ "$DEPENDS" != *libdecor-0-plugin* ]] || e2e_fail "the libdecor plugin is a Depends: $DEPENDS"
+[[ "$(dpkg-deb -f "$DEB" Recommends)" == *libdecor-0-plugin-1-cairo* ]] || e2e_fail "the libdecor plugin is not recommended"
 
 e2e_init
 ROOT="$E2E_STATE/root"

@@ -53,10 +53,19 @@ holds_none package "$PACKAGE" '^wine' ':i386$' "${TEST_PATTERNS[@]}"
 holds_all package "$PACKAGE" emscripten
 holds_all web "$WEB" emscripten nodejs chromium cmake ninja-build
 holds_none web "$WEB" "${WINE_PATTERNS[@]}" "${TEST_PATTERNS[@]}" "${HEADLESS_PATTERNS[@]}" 'libsdl2'
-for OTHER in "$NATIVE" "$HEADLESS" "$WINE" "$PACKAGE" "$WEB"; do
+# The scripts beside the test command install only what they use.
+FUZZ="$(list "$DEPS" --print fuzz)"
+FRAME_BENCH="$(list "$DEPS" --print frame-bench)"
+holds_all fuzz "$FUZZ" clang libclang-rt-dev libgtest-dev libsdl2-dev
+holds_none fuzz "$FUZZ" "${WINE_PATTERNS[@]}" 'lintian' 'weston' 'ffmpeg' 'vtk' 'gnuplot'
+holds_all frame-bench "$FRAME_BENCH" libbenchmark-dev libosmesa6-dev libgtest-dev libsdl2-dev
+holds_none frame-bench "$FRAME_BENCH" "${WINE_PATTERNS[@]}" 'vtk' 'gnuplot' 'lintian' 'weston'
+holds_all native "$NATIVE" libpng-dev
+holds_all wine "$WINE" libpng-dev
+for OTHER in "$NATIVE" "$HEADLESS" "$WINE" "$PACKAGE" "$WEB" "$FUZZ" "$FRAME_BENCH"; do
   holds_all test "$TEST" $OTHER
 done
-holds_all test "$TEST" libgtest-dev libbenchmark-dev libosmesa6-dev lintian weston libdecor-0-plugin-1-cairo ffmpeg zip unzip
+holds_all test "$TEST" libgtest-dev libbenchmark-dev libosmesa6-dev lintian weston libdecor-0-plugin-1-cairo ffmpeg zip unzip mmdebstrap
 
 # What the run command itself asks for, shown or headless, native or Wine.
 RUN_SHOWN="$(DISPLAY= WAYLAND_DISPLAY=wayland-test list "$RUN" --print-deps)"

@@ -12,8 +12,8 @@ TOP="glimmerax-$VERSION-linux-x86_64"
 
 e2e_init
 tar -tzf "$TARBALL" | grep -v '/$' >"$E2E_STATE/listing"
-package_expect_listing "$E2E_STATE/listing" \
-  "$TOP/glimmerax" "$TOP/chrome.bmp" "$TOP/background.bmp" "$TOP/README.txt" "$TOP/LICENSE.txt"
+package_expect_listing "$E2E_STATE/listing" "$TOP/glimmerax" "$TOP/lib/glimmerax/glimmerax" \
+  "$TOP/chrome.bmp" "$TOP/background.bmp" "$TOP/README.txt" "$TOP/LICENSE.txt"
 
 UNPACKED="$E2E_STATE/unpacked"
 mkdir "$UNPACKED"
@@ -24,4 +24,7 @@ grep -q "Glimmerax $VERSION" "$DIR/README.txt" || e2e_fail "README.txt does not 
 if grep -q $'\r' "$DIR/README.txt"; then e2e_fail "README.txt has Windows line ends"; fi
 
 package_run_and_escape "$DIR" ./glimmerax
-echo "PASS: the tarball holds its files and its program runs from where it was unpacked"
+# The launcher finds the pictures from any folder, here the one above.
+package_run_and_escape "$UNPACKED" "./$TOP/glimmerax"
+cmp -s "$DIR/glimmerax" "$HERE/../../cmake/package/glimmerax-launcher.sh" || e2e_fail "not the package's launcher"
+echo "PASS: the tarball holds its files and its launcher starts the program from its folder and from the one above"

@@ -172,7 +172,7 @@ TEST_F(FrameLoopTest, QuitWithAnyCodeEndsTheLoopAndTheProgramStillReturnsZero)
     EXPECT_EQ(CallsNamed({"SwapBuffers", "DispatchMessageA"}), (Calls{"SwapBuffers(DC)"}));
 }
 
-TEST_F(FrameLoopTest, FailedWindowSetUpReturnsZeroAtOnce)
+TEST_F(FrameLoopTest, FailedWindowSetUpReturnsTwoAtOnce)
 {
     const char* Steps[] = {"RegisterClassA", "CreateWindowExA", "wglMakeCurrent"};
     for (const char* Step : Steps) {
@@ -180,7 +180,8 @@ TEST_F(FrameLoopTest, FailedWindowSetUpReturnsZeroAtOnce)
         SetUp();
         FakeWin32::FailCall(Step);
 
-        EXPECT_EQ(RunProgram(), 0);
+        // Not 0: a window that never opened is no success.
+        EXPECT_EQ(RunProgram(), 2);
 
         // One report, one teardown at most (the one CreateRenderWindow made),
         // and neither clock nor frame.

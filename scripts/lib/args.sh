@@ -1,0 +1,35 @@
+# Argument handling the scripts share: the usage is the script's opening
+# comment, a wrong argument gets one line naming it and exit code 2, and a
+# relative path means the caller's folder. Meant to be sourced (bash) before
+# the script changes folder.
+#
+#   args_usage          prints the opening comment (after the #! line) without its '# '
+#   args_fail TEXT      "SCRIPT: TEXT (see --help)" on stderr, exit 2
+#   args_need OPTION COUNT [VALUE]
+#                       fails unless the option has a value: COUNT is what
+#                       remains of the arguments, the option included
+#   args_path PATH      PATH from the caller's folder, made absolute
+
+ARGS_CALLER_DIR="$(pwd)"
+ARGS_SCRIPT="$0"
+
+args_usage() {
+  awk 'NR == 1 { next } /^#/ { sub(/^# ?/, ""); print; next } { exit }' "$ARGS_SCRIPT"
+}
+
+args_fail() {
+  echo "$(basename "$ARGS_SCRIPT"): $* (see --help)" >&2
+  exit 2
+}
+
+args_need() {
+  local option="$1" count="$2" value="${3-}"
+  if [ "$count" -lt 2 ] || [[ "$value" == --* ]]; then args_fail "$option needs a value"; fi
+}
+
+args_path() {
+  case "$1" in
+    /*) echo "$1" ;;
+    *) echo "$ARGS_CALLER_DIR/$1" ;;
+  esac
+}
