@@ -125,8 +125,8 @@ const Cases = {
   },
 
   // A browser without WebGL: the program's own boxes say why it cannot
-  // run (the release steps' first, as on Windows), then it returns with 0
-  // and the page keeps saying what is missing.
+  // run (the release steps' first, as on Windows), then it returns with 2,
+  // a failed window set-up, and the page keeps saying what is missing.
   async no_webgl(Url) {
     const Browser = await launch(['--disable-webgl']);
     try {
@@ -142,7 +142,8 @@ const Cases = {
       const Boxes = await Page.evaluate(() => Module.boxes);
       const Last = Boxes[Boxes.length - 1];
       check(Last.caption === 'Error' && Last.text === 'Unable to create an OpenGL rendering context', `last box ${JSON.stringify(Last)}`);
-      check((await Page.evaluate(() => Module.exitCode)) === 0, 'exit code 0');
+      const Code = await Page.evaluate(() => Module.exitCode);
+      check(Code === 2, `exit code ${Code}, expected 2`);
       const Status = await Page.evaluate(() => document.getElementById('status').textContent);
       check(/no WebAssembly or WebGL/.test(Status) && /ended/.test(Status), `status: ${Status}`);
       console.log(`boxes: ${Boxes.map((B) => `${B.caption}: ${B.text}`).join(' | ')}`);
