@@ -3,9 +3,21 @@
 #include "iso/blob_field.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "common/shared_state.h"
 #include "iso/lattice.h"
+
+// The few kernels that gain from x86 vector instructions have a portable
+// twin of the same bits, which every other processor (the browser build
+// included) runs; GLIMMERAX_PORTABLE_ISO makes an x86 build run the twins
+// too, so that they are tested here.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) && !defined(GLIMMERAX_PORTABLE_ISO)
+#define GLIMMERAX_ISO_X86 1
+#include <immintrin.h>
+#else
+#define GLIMMERAX_ISO_X86 0
+#endif
 
 Blob Blobs[3];
 bool FieldOnSse2Only = false;
@@ -33,35 +45,50 @@ void AnimateBlobs()
 
 namespace {
 
+// A ring plane's row: the 51 points of a row rounded up to whole vectors,
+// so the kernels need no scalar tails.
+constexpr int32_t RingRow = 56;
+
+// The field of the three latest planes: plane i lives in Ring[i % 3],
+// Ring[..][j][k] holding the value of Grid[i][j][k]. Compact, so that the
+// normals read their six neighbours from a few hot kilobytes instead of
+// the 28-byte points of Grid.
+alignas(32) float Ring[3][MaxGridSize + 1][RingRow];
+
 // Squared-distance terms of each blob along each axis. BuildLattice makes x
 // depend on i alone, y on j alone and z on k alone, so each term is formed
 // once per axis index instead of once per point; the sum keeps the order
 // ((x + y) + z), so every bit is as if each point were done on its own.
+double RadiusSquared[3];
 double TermX[3][MaxGridSize + 1];
 double TermY[3][MaxGridSize + 1];
 // The z terms of the distinct planes only, and for each k the distinct plane
 // whose value it shares: points whose z terms are equal for every blob get
 // equal values. AnimateBlobs keeps the blobs in the plane z = 0, so k and
-// GridSize - k pair up and only about half of each row is computed.
-double TermZ[3][MaxGridSize + 1];
+// GridSize - k pair up and only about half of each row is computed. Padded
+// to whole AVX vectors with a copy of the last plane.
+alignas(32) double TermZ[3][RingRow];
 int32_t PlaneOfK[MaxGridSize + 1];
-// For each distinct plane, bit k set for every k that shares it.
-uint64_t KsOfPlane[MaxGridSize + 1];
+int32_t Planes;
+int32_t PaddedPlanes;
+// Distinct plane p is first met at k = p, as it is whenever the pairs are
+// k and GridSize - k: a row's distinct values then land at their own k and
+// only the rest of the row is copied.
+bool PlanesAtTheirK;
 
 // The values of one row (i, j) at its distinct planes, XY holding each
 // blob's x + y term. The value is rounded to float after each blob's term,
 // as it would be stored between blobs. A point at a centre divides by zero:
 // +inf, which the frame survives. The divisions are most of a frame's work,
-// so this loop is compiled twice: for SSE2, two divisions an instruction, and
-// for AVX, four; IEEE division is exactly rounded either way, so both give
-// the same bits.
-inline __attribute__((always_inline)) void SumRow(const double RadiusSquared[3], const double XY[3], int32_t Planes,
-                                                   float* Row)
+// so this loop is compiled twice on x86: for SSE2, two divisions an
+// instruction, and for AVX, four; IEEE division is exactly rounded either
+// way, so both give the same bits, and so does any other processor.
+inline __attribute__((always_inline)) void SumRow(const double XY[3], float* Row)
 {
     const double* Z0 = TermZ[0];
     const double* Z1 = TermZ[1];
     const double* Z2 = TermZ[2];
-    for (int32_t p = 0; p < Planes; p++) {
+    for (int32_t p = 0; p < PaddedPlanes; p++) {
         float Value = 0.0f;
         Value = static_cast<float>(static_cast<double>(Value) + RadiusSquared[0] / (XY[0] + Z0[p]));
         Value = static_cast<float>(static_cast<double>(Value) + RadiusSquared[1] / (XY[1] + Z1[p]));
@@ -70,33 +97,12 @@ inline __attribute__((always_inline)) void SumRow(const double RadiusSquared[3],
     }
 }
 
-using RowSum = void (*)(const double*, const double*, int32_t, float*);
+using RowSum = void (*)(const double*, float*);
 
-void SumRowSse2(const double* RadiusSquared, const double* XY, int32_t Planes, float* Row)
-{
-    SumRow(RadiusSquared, XY, Planes, Row);
-}
+void SumRowPlain(const double* XY, float* Row) { SumRow(XY, Row); }
 
-__attribute__((target("avx"))) void SumRowAvx(const double* RadiusSquared, const double* XY, int32_t Planes,
-                                              float* Row)
-{
-    SumRow(RadiusSquared, XY, Planes, Row);
-}
-
-// Stores row (i, j) of values, given at its distinct planes, and its
-// below-level mask: each distinct plane below sets the bits of all its k.
-void StoreRow(int32_t i, int32_t j, int32_t N, int32_t Planes, const float* Row)
-{
-    uint64_t Mask = 0;
-    for (int32_t p = 0; p < Planes; p++) {
-        Mask |= KsOfPlane[p] & (0 - static_cast<uint64_t>(Row[p] < IsoLevel));
-    }
-    BelowMask[i][j] = Mask;
-    GridPoint* Points = Grid[i][j];
-    for (int32_t k = 0; k <= N; k++) {
-        Points[k].Value = Row[PlaneOfK[k]];
-    }
-}
+#if GLIMMERAX_ISO_X86
+__attribute__((target("avx"))) void SumRowAvx(const double* XY, float* Row) { SumRow(XY, Row); }
 
 bool HasAvx()
 {
@@ -106,13 +112,90 @@ bool HasAvx()
 
 // The processor does not change while the program runs: asked once.
 const bool ProcessorHasAvx = HasAvx();
+#endif
+
+// The wider path where the processor has it.
+RowSum RowSumHere()
+{
+#if GLIMMERAX_ISO_X86
+    if (!FieldOnSse2Only && ProcessorHasAvx) return SumRowAvx;
+#endif
+    return SumRowPlain;
+}
+
+// Bit k set for each k in 0..N whose value in Row is below IsoLevel. Row
+// holds whole vectors past N, whatever is there is cut off.
+uint64_t RowBelowLevel(const float* Row, int32_t N)
+{
+    uint64_t Mask = 0;
+#if GLIMMERAX_ISO_X86
+    const __m128 Level = _mm_set1_ps(IsoLevel);
+    for (int32_t k = 0; k <= N; k += 4) {
+        const int Below = _mm_movemask_ps(_mm_cmplt_ps(_mm_load_ps(Row + k), Level));
+        Mask |= static_cast<uint64_t>(Below) << k;
+    }
+#else
+    for (int32_t k = 0; k <= N; k++) {
+        Mask |= static_cast<uint64_t>(Row[k] < IsoLevel) << k;
+    }
+#endif
+    return Mask & ((uint64_t{2} << N) - 1);
+}
+
+// Value and Normal are neighbours in GridPoint, so one 16-byte store
+// writes both.
+static_assert(offsetof(GridPoint, Value) == offsetof(GridPoint, Normal) + 3 * sizeof(float),
+              "Normal and Value must be adjacent");
+
+void StoreValues(GridPoint* Points, const float* Row, int32_t N)
+{
+    for (int32_t k = 0; k <= N; k++) {
+        Points[k].Value = Row[k];
+    }
+}
+
+// Row j of a plane with its interior normals: Row the plane's row j, Left
+// and Right its rows j - 1 and j + 1, Down and Up row j of planes i - 1 and
+// i + 1. Lower-index neighbour first on every axis; z falls with k, so the
+// z component points up the field where x and y point down it. The
+// difference of two floats formed in double and rounded to float is the
+// float difference itself (double carries more than twice float's digits,
+// so the second rounding never moves the first), so it is taken in float.
+void StoreRowWithNormals(GridPoint* Points, const float* Down, const float* Up, const float* Left, const float* Row,
+                         const float* Right, int32_t N)
+{
+    Points[0].Value = Row[0];
+    int32_t k = 1;
+#if GLIMMERAX_ISO_X86
+    // Four points a time: their normals and values, turned from four
+    // vectors of one component into four points of four, each one store.
+    for (; k + 4 <= N; k += 4) {
+        __m128 X = _mm_sub_ps(_mm_loadu_ps(Down + k), _mm_loadu_ps(Up + k));
+        __m128 Y = _mm_sub_ps(_mm_loadu_ps(Left + k), _mm_loadu_ps(Right + k));
+        __m128 Z = _mm_sub_ps(_mm_loadu_ps(Row + k - 1), _mm_loadu_ps(Row + k + 1));
+        __m128 V = _mm_loadu_ps(Row + k);
+        _MM_TRANSPOSE4_PS(X, Y, Z, V);
+        _mm_storeu_ps(&Points[k].Normal.x, X);
+        _mm_storeu_ps(&Points[k + 1].Normal.x, Y);
+        _mm_storeu_ps(&Points[k + 2].Normal.x, Z);
+        _mm_storeu_ps(&Points[k + 3].Normal.x, V);
+    }
+#endif
+    for (; k < N; k++) {
+        GridPoint& P = Points[k];
+        P.Normal.x = Down[k] - Up[k];
+        P.Normal.y = Left[k] - Right[k];
+        P.Normal.z = Row[k - 1] - Row[k + 1];
+        P.Value = Row[k];
+    }
+    Points[N].Value = Row[N];
+}
 
 }  // namespace
 
-void EvaluateField()
+void BeginField()
 {
     const int32_t N = GridSize;
-    double RadiusSquared[3];
     for (int b = 0; b < 3; b++) {
         const Blob& B = Blobs[b];
         RadiusSquared[b] = static_cast<double>(B.Radius) * static_cast<double>(B.Radius);
@@ -124,7 +207,8 @@ void EvaluateField()
         }
     }
 
-    int32_t Planes = 0;
+    Planes = 0;
+    PlanesAtTheirK = true;
     for (int32_t k = 0; k <= N; k++) {
         double Z[3];
         for (int b = 0; b < 3; b++) {
@@ -139,48 +223,82 @@ void EvaluateField()
             for (int b = 0; b < 3; b++) {
                 TermZ[b][Planes] = Z[b];
             }
-            KsOfPlane[Planes] = 0;
+            PlanesAtTheirK = PlanesAtTheirK && Planes == k;
             PlaneOfK[k] = Planes++;
         }
-        KsOfPlane[PlaneOfK[k]] |= uint64_t{1} << k;
     }
-
-    // The wider path where the processor has it.
-    const RowSum SumRowHere = !FieldOnSse2Only && ProcessorHasAvx ? SumRowAvx : SumRowSse2;
-    for (int32_t i = 0; i <= N; i++) {
-        for (int32_t j = 0; j <= N; j++) {
-            const double XY[3] = {TermX[0][i] + TermY[0][j], TermX[1][i] + TermY[1][j], TermX[2][i] + TermY[2][j]};
-            float Row[MaxGridSize + 1];
-            SumRowHere(RadiusSquared, XY, Planes, Row);
-            StoreRow(i, j, N, Planes, Row);
+    PaddedPlanes = (Planes + 3) & ~3;
+    for (int32_t p = Planes; p < PaddedPlanes; p++) {
+        for (int b = 0; b < 3; b++) {
+            TermZ[b][p] = TermZ[b][Planes - 1];
         }
+    }
+}
+
+void FieldPlane(int32_t i)
+{
+    const int32_t N = GridSize;
+    const RowSum SumRowHere = RowSumHere();
+    float (*Plane)[RingRow] = Ring[i % 3];
+    for (int32_t j = 0; j <= N; j++) {
+        const double XY[3] = {TermX[0][i] + TermY[0][j], TermX[1][i] + TermY[1][j], TermX[2][i] + TermY[2][j]};
+        float* Row = Plane[j];
+        if (PlanesAtTheirK) {
+            SumRowHere(XY, Row);
+            for (int32_t k = Planes; k <= N; k++) {
+                Row[k] = Row[PlaneOfK[k]];
+            }
+        } else {
+            alignas(32) float Distinct[RingRow];
+            SumRowHere(XY, Distinct);
+            for (int32_t k = 0; k <= N; k++) {
+                Row[k] = Distinct[PlaneOfK[k]];
+            }
+        }
+        BelowMask[i][j] = RowBelowLevel(Row, N);
+    }
+}
+
+void StorePlane(int32_t i, bool Normals)
+{
+    const int32_t N = GridSize;
+    const float (*Here)[RingRow] = Ring[i % 3];
+    for (int32_t j = 0; j <= N; j++) {
+        GridPoint* Points = Grid[i][j];
+        if (!Normals || j == 0 || j == N) {
+            StoreValues(Points, Here[j], N);
+        } else {
+            StoreRowWithNormals(Points, Ring[(i + 2) % 3][j], Ring[(i + 1) % 3][j], Here[j - 1], Here[j],
+                                Here[j + 1], N);
+        }
+    }
+}
+
+void EvaluateField()
+{
+    BeginField();
+    for (int32_t i = 0; i <= GridSize; i++) {
+        FieldPlane(i);
+        StorePlane(i, false);
     }
 }
 
 void ComputeNormals()
 {
-    // Lower-index neighbour first on every axis; z falls with k, so the z
-    // component points up the field where x and y point down it. The
-    // difference of two floats formed in double and rounded to float is the
-    // float difference itself (double carries more than twice float's
-    // digits, so the second rounding never moves the first), so it is taken
-    // in float, without the conversions. Downwards in i, so that the
-    // planes EvaluateField left in the cache are read first; the order
-    // changes no bit. The neighbours lie at fixed offsets from the point in
-    // Grid, so one pointer walks all five rows: a pointer per row and a
-    // count do not fit in the registers of a 32-bit build, which then keeps
-    // the count in memory.
-    constexpr int32_t AlongJ = MaxGridSize + 1;
-    constexpr int32_t AlongI = AlongJ * AlongJ;
-    for (int32_t i = GridSize - 1; i >= 1; i--) {
-        for (int32_t j = 1; j < GridSize; j++) {
-            GridPoint* const End = &Grid[i][j][GridSize];
-            for (GridPoint* P = &Grid[i][j][1]; P != End; P++) {
-                Vector3& N = P->Normal;
-                N.x = P[-AlongI].Value - P[AlongI].Value;
-                N.y = P[-AlongJ].Value - P[AlongJ].Value;
-                N.z = P[-1].Value - P[1].Value;
+    // The values come from Grid into the ring, plane by plane, and go back
+    // with the normals of the plane before: the same step as in the sweep,
+    // which writes each value back unchanged.
+    const int32_t N = GridSize;
+    for (int32_t i = 0; i <= N; i++) {
+        float (*Plane)[RingRow] = Ring[i % 3];
+        for (int32_t j = 0; j <= N; j++) {
+            const GridPoint* Points = Grid[i][j];
+            for (int32_t k = 0; k <= N; k++) {
+                Plane[j][k] = Points[k].Value;
             }
+        }
+        if (i >= 2) {
+            StorePlane(i - 1, true);
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The three blobs and their summed inverse-square field over the lattice.
 
 struct Blob {
@@ -26,3 +28,16 @@ void EvaluateField();
 extern bool FieldOnSse2Only;
 // Writes Normal of every interior lattice point from neighbouring values.
 void ComputeNormals();
+
+// The plane steps the two above are made of, for a sweep that interleaves
+// them with the polygonizer while the planes are in cache. The field of the
+// three latest planes is kept in a ring of compact value planes.
+// Forms this frame's per-axis terms from Blobs; first in every frame.
+void BeginField();
+// The field of plane i (Grid[i]) into the ring, and BelowMask[i] with it.
+void FieldPlane(int32_t i);
+// Writes Value of every active point of plane i from the ring and, when
+// Normals is set, Normal of its interior points too, which needs planes
+// i - 1 and i + 1 in the ring as well. Value and Normal go in one store
+// per point.
+void StorePlane(int32_t i, bool Normals);

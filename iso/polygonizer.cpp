@@ -20,17 +20,14 @@ const int EdgeCorners[12][2] = {
 };
 
 // Loops over set bits step straight from one to the next: testing every bit
-// in turn mispredicts a branch at nearly every cut edge and cut cube.
-inline int32_t LowestBit(uint64_t Mask)
-{
-    return __builtin_ctzll(Mask);
-}
-
-// The same for the 12 edge bits, in one register on 32-bit builds too.
-inline int32_t LowestBit(uint32_t Mask)
-{
-    return __builtin_ctz(Mask);
-}
+// in turn mispredicts a branch at nearly every cut edge and cut cube. One
+// overload for each of the builtin's own types, so that uintptr_t and the
+// fixed-width types find theirs whatever they are on the target (uintptr_t
+// is unsigned long on the browser's wasm32, where neither would fit
+// unambiguously).
+inline int32_t LowestBit(unsigned int Mask) { return __builtin_ctz(Mask); }
+inline int32_t LowestBit(unsigned long Mask) { return __builtin_ctzl(Mask); }
+inline int32_t LowestBit(unsigned long long Mask) { return __builtin_ctzll(Mask); }
 
 // Calls Visit(k) for each set bit k of Mask, lowest first. The walk goes a
 // machine word at a time: on 32-bit builds a 64-bit lowest-bit step is a
@@ -91,35 +88,103 @@ inline void Cross(const GridPoint& a, const GridPoint& b, float mu, Vector3& pos
 // corners are bits k and k + 1 of the four rows (i, j), (i + 1, j), (i, j + 1)
 // and (i + 1, j + 1); it is cut unless all eight are below or none is, and
 // the others would make no call at all.
-uint64_t CutCubes(int32_t i, int32_t j, int32_t N)
+uint64_t CutCubes(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t N)
 {
-    const uint64_t A = BelowMask[i][j];
-    const uint64_t B = BelowMask[i + 1][j];
-    const uint64_t C = BelowMask[i][j + 1];
-    const uint64_t D = BelowMask[i + 1][j + 1];
     const uint64_t Any = A | B | C | D;
     const uint64_t All = A & B & C & D;
     const uint64_t Row = (uint64_t{1} << N) - 1;
     return (Any | Any >> 1) & ~(All & All >> 1) & Row;
 }
 
-// Asks for the cube's corner references and its eight corner points, which
-// lie in four rows of Grid, two neighbours in each.
-void PrefetchCube(uint32_t i, uint32_t j, uint32_t k)
+// The cube index of cube (i, j, k) from the below-level bits of its four
+// rows, slot by slot as PolygonizeCube forms it from the values.
+inline int CubeIndex(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t k)
 {
-    __builtin_prefetch(&Cubes[i][j][k]);
-    __builtin_prefetch(&Grid[i][j][k]);
-    __builtin_prefetch(&Grid[i][j][k + 1].Value);
-    __builtin_prefetch(&Grid[i + 1][j][k]);
-    __builtin_prefetch(&Grid[i + 1][j][k + 1].Value);
-    __builtin_prefetch(&Grid[i][j + 1][k]);
-    __builtin_prefetch(&Grid[i][j + 1][k + 1].Value);
-    __builtin_prefetch(&Grid[i + 1][j + 1][k]);
-    __builtin_prefetch(&Grid[i + 1][j + 1][k + 1].Value);
+    const uint32_t a = static_cast<uint32_t>(A >> k) & 3;
+    const uint32_t b = static_cast<uint32_t>(B >> k) & 3;
+    const uint32_t c = static_cast<uint32_t>(C >> k) & 3;
+    const uint32_t d = static_cast<uint32_t>(D >> k) & 3;
+    // Slots 0 and 3 are bits k and k + 1 of A, 1 and 2 of B, 4 and 7 of C,
+    // 5 and 6 of D.
+    return static_cast<int>((a & 1) | (b & 1) << 1 | (b >> 1) << 2 | (a >> 1) << 3 | (c & 1) << 4 | (d & 1) << 5 |
+                            (d >> 1) << 6 | (c >> 1) << 7);
 }
 
-// The cut cubes of the active lattice in drawing order, as i << 16 | j << 8 | k.
-uint32_t CutList[MaxGridSize * MaxGridSize * MaxGridSize];
+// Where the surface crosses one edge: its position and its normal.
+struct EdgePoint {
+    Vector3 Position;
+    Vector3 Normal;
+};
+
+// Emits the triangles of a cut cube with index c, its edge e's crossing at
+// Points[Offset[e]].
+void EmitCube(int c, const EdgePoint* Points, const int32_t* Offset)
+{
+    // Read once: the GL calls below cannot change them.
+    const bool Chrome = EnvironmentMapping;
+    const bool ColourThird = SmoothShading;
+    glColor3f(1.0f, 1.0f, 1.0f);
+    const int32_t* Row = TriTable[c];
+    if (Chrome) {
+        // The common look on its own: a normal and a vertex per corner.
+        for (const int32_t* e = Row; *e != -1; e++) {
+            const EdgePoint& P = Points[Offset[*e]];
+            glNormal3fv(&P.Normal.x);
+            glVertex3fv(&P.Position.x);
+        }
+        return;
+    }
+    for (int t = 0; Row[t] != -1; t += 3) {
+        for (int v = 0; v < 3; v++) {
+            const EdgePoint& P = Points[Offset[Row[t + v]]];
+            if (v < 2 || ColourThird) {
+                // Flat: the third vertex keeps the second's colour.
+                ShadeVertex(P.Position);
+            }
+            glVertex3fv(&P.Position.x);
+        }
+    }
+}
+
+const int32_t EachOwnEdge[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
+// Each cut edge of a layer is interpolated once, into the entry of its own
+// in these arrays, and every cube of the layer that has it reads it from
+// there. That gives the bits each cube would compute itself: the crossing
+// is a function of the edge's two points alone, taken in the order the
+// cube's edge numbering names them, and the cubes around a lattice edge
+// that name it from the same end compute the very same thing. Not all of
+// them name it from the same end, and the other way round the crossing can
+// differ in its last bit, so each way has its entry:
+// - x edges (0, 2, 4, 6) lie in one layer; the cubes on their lower-k side
+//   run them +x (edges 0 and 4), those on their higher-k side -x (2, 6);
+// - z edges of plane i + 1 run from k to k + 1 (edges 1 and 5), those of
+//   plane i from k + 1 to k (3 and 7), so a plane's z edges are taken one
+//   way by the layer below it and the other way by the layer above;
+// - y edges run +y in every cube (8 to 11) and are shared by the two
+//   layers on either side of their plane.
+// Entry (j, k) of an array is the edge that starts at row j, point k (the
+// lower k for z edges).
+constexpr int32_t EdgeRow = MaxGridSize + 1;
+constexpr int32_t EdgeArray = EdgeRow * (MaxGridSize + 1);
+// Named by their direction in lattice space (z falls as k grows).
+enum EdgeKind { XPlus, XMinus, ZMinus, ZPlus, YEven, YOdd, EdgeKinds };
+EdgePoint LayerEdges[EdgeKinds * EdgeArray];
+
+// The y edges of plane p, into the array of its parity.
+void CrossYEdges(int32_t p, int32_t N)
+{
+    EdgePoint* Out = LayerEdges + (YEven + (p & 1)) * EdgeArray;
+    const uint64_t Row = (uint64_t{2} << N) - 1;
+    for (int32_t j = 0; j < N; j++) {
+        const GridPoint* Here = Grid[p][j];
+        const GridPoint* Next = Grid[p][j + 1];
+        EdgePoint* Edges = Out + j * EdgeRow;
+        ForEachBit((BelowMask[p][j] ^ BelowMask[p][j + 1]) & Row, [&](int32_t k) {
+            Cross(Here[k], Next[k], CrossingFactor(Here[k], Next[k]), Edges[k].Position, Edges[k].Normal);
+        });
+    }
+}
 
 }  // namespace
 
@@ -155,60 +220,78 @@ void PolygonizeCube(const GridCube& cube)
     // Only the cut edges are filled; the triangle row names no other. A cut
     // edge joins a point below the level to one that is not, so its ends
     // differ and the factor's division is always defined.
-    Vector3 Positions[12];
-    Vector3 Normals[12];
+    EdgePoint Points[12];
     for (uint32_t Cut = static_cast<uint32_t>(Edges); Cut != 0; Cut &= Cut - 1) {
         const int32_t e = LowestBit(Cut);
         const GridPoint& a = *Corners[EdgeCorners[e][0]];
         const GridPoint& b = *Corners[EdgeCorners[e][1]];
-        Cross(a, b, CrossingFactor(a, b), Positions[e], Normals[e]);
+        Cross(a, b, CrossingFactor(a, b), Points[e].Position, Points[e].Normal);
+    }
+    EmitCube(c, Points, EachOwnEdge);
+}
+
+void PolygonizeLayer(int32_t i)
+{
+    const int32_t N = GridSize;
+    const uint64_t Row = (uint64_t{2} << N) - 1;
+    const uint64_t Starts = (uint64_t{1} << N) - 1;
+    // The y edges of plane i came with the layer before.
+    if (i == 0) {
+        CrossYEdges(0, N);
+    }
+    CrossYEdges(i + 1, N);
+    for (int32_t j = 0; j <= N; j++) {
+        const GridPoint* Lower = Grid[i][j];
+        const GridPoint* Upper = Grid[i + 1][j];
+        const uint64_t A = BelowMask[i][j];
+        const uint64_t B = BelowMask[i + 1][j];
+        const int32_t At = j * EdgeRow;
+        EdgePoint* Plus = LayerEdges + XPlus * EdgeArray + At;
+        EdgePoint* Minus = LayerEdges + XMinus * EdgeArray + At;
+        EdgePoint* Falling = LayerEdges + ZMinus * EdgeArray + At;
+        EdgePoint* Rising = LayerEdges + ZPlus * EdgeArray + At;
+        const uint64_t AlongX = (A ^ B) & Row;
+        ForEachBit(AlongX & Starts, [&](int32_t k) {
+            Cross(Lower[k], Upper[k], CrossingFactor(Lower[k], Upper[k]), Plus[k].Position, Plus[k].Normal);
+        });
+        ForEachBit(AlongX & ~uint64_t{1}, [&](int32_t k) {
+            Cross(Upper[k], Lower[k], CrossingFactor(Upper[k], Lower[k]), Minus[k].Position, Minus[k].Normal);
+        });
+        ForEachBit((B ^ B >> 1) & Starts, [&](int32_t k) {
+            Cross(Upper[k], Upper[k + 1], CrossingFactor(Upper[k], Upper[k + 1]), Falling[k].Position,
+                  Falling[k].Normal);
+        });
+        ForEachBit((A ^ A >> 1) & Starts, [&](int32_t k) {
+            Cross(Lower[k + 1], Lower[k], CrossingFactor(Lower[k + 1], Lower[k]), Rising[k].Position,
+                  Rising[k].Normal);
+        });
     }
 
-    // Read once: the GL calls below cannot change them.
-    const bool Chrome = EnvironmentMapping;
-    const bool ColourThird = SmoothShading;
-    glColor3f(1.0f, 1.0f, 1.0f);
-    const int32_t* Row = TriTable[c];
-    if (Chrome) {
-        // The common look on its own: a normal and a vertex per corner.
-        for (const int32_t* e = Row; *e != -1; e++) {
-            glNormal3fv(&Normals[*e].x);
-            glVertex3fv(&Positions[*e].x);
-        }
-        return;
-    }
-    for (int t = 0; Row[t] != -1; t += 3) {
-        for (int v = 0; v < 3; v++) {
-            const int e = Row[t + v];
-            if (v < 2 || ColourThird) {
-                // Flat: the third vertex keeps the second's colour.
-                ShadeVertex(Positions[e]);
-            }
-            glVertex3fv(&Positions[e].x);
-        }
+    // Edge e of cube (i, j, k) sits at Offset[e] from entry (j, k) of the
+    // first array (the table of the comment above).
+    constexpr int32_t Kind = EdgeArray;
+    const int32_t YLower = (YEven + (i & 1)) * Kind;
+    const int32_t YUpper = (YEven + ((i + 1) & 1)) * Kind;
+    const int32_t Offset[12] = {
+        XPlus * Kind,           ZMinus * Kind,           XMinus * Kind + 1,           ZPlus * Kind,
+        XPlus * Kind + EdgeRow, ZMinus * Kind + EdgeRow, XMinus * Kind + EdgeRow + 1, ZPlus * Kind + EdgeRow,
+        YLower,                 YUpper,                  YUpper + 1,                  YLower + 1,
+    };
+    const EdgePoint* First = LayerEdges;
+    for (int32_t j = 0; j < N; j++) {
+        const uint64_t A = BelowMask[i][j];
+        const uint64_t B = BelowMask[i + 1][j];
+        const uint64_t C = BelowMask[i][j + 1];
+        const uint64_t D = BelowMask[i + 1][j + 1];
+        const EdgePoint* Cube = First + j * EdgeRow;
+        ForEachBit(CutCubes(A, B, C, D, N),
+                   [&](int32_t k) { EmitCube(CubeIndex(A, B, C, D, k), Cube + k, Offset); });
     }
 }
 
 void PolygonizeLattice()
 {
-    const int32_t N = GridSize;
-    int32_t Count = 0;
-    for (int32_t i = 0; i < N; i++) {
-        for (int32_t j = 0; j < N; j++) {
-            const uint32_t Row = static_cast<uint32_t>(i) << 16 | static_cast<uint32_t>(j) << 8;
-            ForEachBit(CutCubes(i, j, N), [&](int32_t k) { CutList[Count++] = Row | static_cast<uint32_t>(k); });
-        }
-    }
-    // Each cube's data is asked for from memory CubesAhead cubes before it
-    // is drawn, so that it has arrived by the time PolygonizeCube reads it;
-    // the order of the calls is unchanged.
-    constexpr int32_t CubesAhead = 8;
-    for (int32_t n = 0; n < Count; n++) {
-        if (n + CubesAhead < Count) {
-            const uint32_t Ahead = CutList[n + CubesAhead];
-            PrefetchCube(Ahead >> 16, (Ahead >> 8) & 0xff, Ahead & 0xff);
-        }
-        const uint32_t c = CutList[n];
-        PolygonizeCube(Cubes[c >> 16][(c >> 8) & 0xff][c & 0xff]);
+    for (int32_t i = 0; i < GridSize; i++) {
+        PolygonizeLayer(i);
     }
 }
