@@ -20,14 +20,19 @@ const int EdgeCorners[12][2] = {
 };
 
 // Loops over set bits step straight from one to the next: testing every bit
-// in turn mispredicts a branch at nearly every cut edge and cut cube. One
-// overload for each of the builtin's own types, so that uintptr_t and the
-// fixed-width types find theirs whatever they are on the target (uintptr_t
-// is unsigned long on the browser's wasm32, where neither would fit
-// unambiguously).
-inline int32_t LowestBit(unsigned int Mask) { return __builtin_ctz(Mask); }
-inline int32_t LowestBit(unsigned long Mask) { return __builtin_ctzl(Mask); }
-inline int32_t LowestBit(unsigned long long Mask) { return __builtin_ctzll(Mask); }
+// in turn mispredicts a branch at nearly every cut edge and cut cube. By the
+// word's size rather than by overloads, so that uintptr_t finds its step
+// whatever type it is on the target (unsigned long on the browser's wasm32,
+// which matches neither uint32_t nor uint64_t there).
+template <typename Word>
+inline int32_t LowestBit(Word Mask)
+{
+    static_assert(sizeof(Word) == 4 || sizeof(Word) == 8, "a 32- or 64-bit word");
+    if (sizeof(Word) == 4) {
+        return __builtin_ctz(static_cast<uint32_t>(Mask));
+    }
+    return __builtin_ctzll(static_cast<uint64_t>(Mask));
+}
 
 // Calls Visit(k) for each set bit k of Mask, lowest first. The walk goes a
 // machine word at a time: on 32-bit builds a 64-bit lowest-bit step is a

@@ -105,6 +105,11 @@ TEST_P(EngineEquality, SameCallsAsTheReference)
             const Stream Sweep = HashProgram(S, RunProgramSweepFrame);
             EXPECT_EQ(Sweep.Hash, Reference.Hash) << "sweep, size " << N << ", time " << t;
             EXPECT_EQ(Sweep.Count, Reference.Count) << "sweep, size " << N << ", time " << t;
+            // And with the field's rows on SSE2, as on a processor without AVX.
+            FieldOnSse2Only = true;
+            const Stream Sse2 = HashProgram(S, RunProgramSweepFrame);
+            FieldOnSse2Only = false;
+            EXPECT_EQ(Sse2.Hash, Reference.Hash) << "sweep on SSE2, size " << N << ", time " << t;
             if (Walk.Hash != Reference.Hash || Walk.Count != Reference.Count) {
                 ADD_FAILURE() << "size " << N << ", time " << t << ": " << Walk.Count << " calls against "
                               << Reference.Count;
