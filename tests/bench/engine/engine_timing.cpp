@@ -46,10 +46,10 @@ int main(int argc, char** argv)
         ResetReferenceEngine();
         ResetProgramEngine();
         RunReferenceFrame({Size, 0, true, true});
-        RunProgramFrame({Size, 0, true, true});
+        RunProgramSweepFrame({Size, 0, true, true});
         std::vector<double> Engine, Reference;
         for (int r = 0; r < Repetitions; r++) {
-            Engine.push_back(TimeFrames(RunProgramFrame, Size, Frames));
+            Engine.push_back(TimeFrames(RunProgramSweepFrame, Size, Frames));
             Reference.push_back(TimeFrames(RunReferenceFrame, Size, Frames));
         }
         const double E = Median(Engine), R = Median(Reference);
