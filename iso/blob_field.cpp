@@ -66,43 +66,121 @@ double TermY[3][MaxGridSize + 1];
 // whose value it shares: points whose z terms are equal for every blob get
 // equal values. AnimateBlobs keeps the blobs in the plane z = 0, so k and
 // GridSize - k pair up and only about half of each row is computed. Padded
-// to whole AVX vectors with a copy of the last plane.
+// to whole AVX vectors: with the pairs, by the terms of the planes that
+// come next (so the padding lanes compute real points too), otherwise by a
+// copy of the last plane.
 alignas(32) double TermZ[3][RingRow];
 int32_t PlaneOfK[MaxGridSize + 1];
 int32_t Planes;
 int32_t PaddedPlanes;
-// Distinct plane p is first met at k = p, as it is whenever the pairs are
-// k and GridSize - k: a row's distinct values then land at their own k and
-// only the rest of the row is copied.
-bool PlanesAtTheirK;
+// How a row's points take their distinct planes' values.
+enum RowForm {
+    EachKItsOwn,   // every k its own plane: the row is computed whole
+    KAndMirror,    // plane p is k = p and k = GridSize - p
+    Scattered,     // anything else (blobs off the plane z = 0 may do it)
+};
+RowForm Form;
 
-// The values of one row (i, j) at its distinct planes, XY holding each
-// blob's x + y term. The value is rounded to float after each blob's term,
-// as it would be stored between blobs. A point at a centre divides by zero:
-// +inf, which the frame survives. The divisions are most of a frame's work,
-// so this loop is compiled twice on x86: for SSE2, two divisions an
-// instruction, and for AVX, four; IEEE division is exactly rounded either
-// way, so both give the same bits, and so does any other processor.
-inline __attribute__((always_inline)) void SumRow(const double XY[3], float* Row)
+// The sum of the three blobs' terms at one point, rounded to float after
+// each blob's term, as it would be stored between blobs. A point at a
+// centre divides by zero: +inf, which the frame survives.
+inline float PointValue(const double XY[3], int32_t p)
 {
-    const double* Z0 = TermZ[0];
-    const double* Z1 = TermZ[1];
-    const double* Z2 = TermZ[2];
-    for (int32_t p = 0; p < PaddedPlanes; p++) {
-        float Value = 0.0f;
-        Value = static_cast<float>(static_cast<double>(Value) + RadiusSquared[0] / (XY[0] + Z0[p]));
-        Value = static_cast<float>(static_cast<double>(Value) + RadiusSquared[1] / (XY[1] + Z1[p]));
-        Value = static_cast<float>(static_cast<double>(Value) + RadiusSquared[2] / (XY[2] + Z2[p]));
-        Row[p] = Value;
-    }
+    float Value = 0.0f;
+    Value = static_cast<float>(static_cast<double>(Value) + RadiusSquared[0] / (XY[0] + TermZ[0][p]));
+    Value = static_cast<float>(static_cast<double>(Value) + RadiusSquared[1] / (XY[1] + TermZ[1][p]));
+    Value = static_cast<float>(static_cast<double>(Value) + RadiusSquared[2] / (XY[2] + TermZ[2][p]));
+    return Value;
 }
 
-using RowSum = void (*)(const double*, float*);
+// One row (i, j) of the field, XY holding each blob's x + y term: the
+// values of its distinct planes into Row at k = p and, with the pairs, at
+// k = N - p too; returns the row's below-level mask. The divisions are most
+// of a frame's work, so on x86 the row runs on vectors, four points a time
+// (AVX: four divisions an instruction, SSE2: two); IEEE division and the
+// roundings are exact, so every path gives the same bits.
+#if !GLIMMERAX_ISO_X86
+uint64_t SumRowPlain(const double* XY, float* Row)
+{
+    const int32_t N = GridSize;
+    const bool Mirror = Form == KAndMirror;
+    uint64_t Mask = 0;
+    for (int32_t p = 0; p < PaddedPlanes; p++) {
+        const float Value = PointValue(XY, p);
+        const uint64_t Below = Value < IsoLevel;
+        Row[p] = Value;
+        Mask |= Below << p;
+        if (Mirror) {
+            Row[N - p] = Value;
+            Mask |= Below << (N - p);
+        }
+    }
+    return Mask & ((uint64_t{2} << N) - 1);
+}
+#endif
 
-void SumRowPlain(const double* XY, float* Row) { SumRow(XY, Row); }
+using RowSum = uint64_t (*)(const double*, float*);
 
 #if GLIMMERAX_ISO_X86
-__attribute__((target("avx"))) void SumRowAvx(const double* XY, float* Row) { SumRow(XY, Row); }
+// Four points' values in V, for k = p to p + 3: stored there and, with the
+// pairs, reversed at k = N - p - 3 to N - p; their mask bits likewise.
+inline __attribute__((always_inline)) uint64_t StoreGroup(__m128 V, float* Row, int32_t p, int32_t N, bool Mirror)
+{
+    const __m128 Level = _mm_set1_ps(IsoLevel);
+    _mm_store_ps(Row + p, V);
+    uint64_t Mask = static_cast<uint64_t>(_mm_movemask_ps(_mm_cmplt_ps(V, Level))) << p;
+    if (Mirror) {
+        const __m128 Reversed = _mm_shuffle_ps(V, V, _MM_SHUFFLE(0, 1, 2, 3));
+        _mm_storeu_ps(Row + N - p - 3, Reversed);
+        Mask |= static_cast<uint64_t>(_mm_movemask_ps(_mm_cmplt_ps(Reversed, Level))) << (N - p - 3);
+    }
+    return Mask;
+}
+
+// Value := float(Value + R / (XY + Z)), two points.
+inline __m128d AddTermSse2(__m128d Value, double R, double XY, const double* Z)
+{
+    const __m128d Sum = _mm_add_pd(Value, _mm_div_pd(_mm_set1_pd(R), _mm_add_pd(_mm_set1_pd(XY), _mm_load_pd(Z))));
+    return _mm_cvtps_pd(_mm_cvtpd_ps(Sum));
+}
+
+uint64_t SumRowSse2(const double* XY, float* Row)
+{
+    const int32_t N = GridSize;
+    const bool Mirror = Form == KAndMirror;
+    uint64_t Mask = 0;
+    for (int32_t p = 0; p < PaddedPlanes; p += 4) {
+        __m128d Low = _mm_setzero_pd();
+        __m128d High = _mm_setzero_pd();
+        for (int b = 0; b < 3; b++) {
+            Low = AddTermSse2(Low, RadiusSquared[b], XY[b], TermZ[b] + p);
+            High = AddTermSse2(High, RadiusSquared[b], XY[b], TermZ[b] + p + 2);
+        }
+        Mask |= StoreGroup(_mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High)), Row, p, N, Mirror);
+    }
+    return Mask & ((uint64_t{2} << N) - 1);
+}
+
+__attribute__((target("avx"))) uint64_t SumRowAvx(const double* XY, float* Row)
+{
+    const int32_t N = GridSize;
+    const bool Mirror = Form == KAndMirror;
+    __m256d R[3], Across[3];
+    for (int b = 0; b < 3; b++) {
+        R[b] = _mm256_set1_pd(RadiusSquared[b]);
+        Across[b] = _mm256_set1_pd(XY[b]);
+    }
+    uint64_t Mask = 0;
+    for (int32_t p = 0; p < PaddedPlanes; p += 4) {
+        __m256d Value = _mm256_setzero_pd();
+        for (int b = 0; b < 3; b++) {
+            const __m256d Term = _mm256_div_pd(R[b], _mm256_add_pd(Across[b], _mm256_load_pd(TermZ[b] + p)));
+            Value = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_add_pd(Value, Term)));
+        }
+        Mask |= StoreGroup(_mm256_cvtpd_ps(Value), Row, p, N, Mirror);
+    }
+    return Mask & ((uint64_t{2} << N) - 1);
+}
 
 bool HasAvx()
 {
@@ -114,32 +192,25 @@ bool HasAvx()
 const bool ProcessorHasAvx = HasAvx();
 #endif
 
-// The wider path where the processor has it.
+// The widest path the processor has.
 RowSum RowSumHere()
 {
 #if GLIMMERAX_ISO_X86
     if (!FieldOnSse2Only && ProcessorHasAvx) return SumRowAvx;
-#endif
+    return SumRowSse2;
+#else
     return SumRowPlain;
+#endif
 }
 
-// Bit k set for each k in 0..N whose value in Row is below IsoLevel. Row
-// holds whole vectors past N, whatever is there is cut off.
+// Bit k set for each k in 0..N whose value in Row is below IsoLevel.
 uint64_t RowBelowLevel(const float* Row, int32_t N)
 {
     uint64_t Mask = 0;
-#if GLIMMERAX_ISO_X86
-    const __m128 Level = _mm_set1_ps(IsoLevel);
-    for (int32_t k = 0; k <= N; k += 4) {
-        const int Below = _mm_movemask_ps(_mm_cmplt_ps(_mm_load_ps(Row + k), Level));
-        Mask |= static_cast<uint64_t>(Below) << k;
-    }
-#else
     for (int32_t k = 0; k <= N; k++) {
         Mask |= static_cast<uint64_t>(Row[k] < IsoLevel) << k;
     }
-#endif
-    return Mask & ((uint64_t{2} << N) - 1);
+    return Mask;
 }
 
 // Value and Normal are neighbours in GridPoint, so one 16-byte store
@@ -208,29 +279,41 @@ void BeginField()
     }
 
     Planes = 0;
-    PlanesAtTheirK = true;
     for (int32_t k = 0; k <= N; k++) {
         double Z[3];
         for (int b = 0; b < 3; b++) {
             const double dz = static_cast<double>(Grid[0][0][k].Position.z) - static_cast<double>(Blobs[b].Z);
             Z[b] = dz * dz;
         }
-        const int32_t Mirror = N - k;
-        if (Mirror < k && Z[0] == TermZ[0][PlaneOfK[Mirror]] && Z[1] == TermZ[1][PlaneOfK[Mirror]] &&
-            Z[2] == TermZ[2][PlaneOfK[Mirror]]) {
-            PlaneOfK[k] = PlaneOfK[Mirror];
+        const int32_t Opposite = N - k;
+        if (Opposite < k && Z[0] == TermZ[0][PlaneOfK[Opposite]] && Z[1] == TermZ[1][PlaneOfK[Opposite]] &&
+            Z[2] == TermZ[2][PlaneOfK[Opposite]]) {
+            PlaneOfK[k] = PlaneOfK[Opposite];
         } else {
             for (int b = 0; b < 3; b++) {
                 TermZ[b][Planes] = Z[b];
             }
-            PlanesAtTheirK = PlanesAtTheirK && Planes == k;
             PlaneOfK[k] = Planes++;
         }
     }
+    // The pairs' form: plane p is exactly k = p and k = N - p.
+    bool Mirror = true;
+    for (int32_t k = 0; k <= N; k++) {
+        Mirror = Mirror && PlaneOfK[k] == (k <= N - k ? k : N - k);
+    }
     PaddedPlanes = (Planes + 3) & ~3;
+    // The pairs' stores reach from k = 0 and k = N towards the middle in
+    // whole groups of four, which needs a lattice of at least five cells.
+    if (Mirror && N >= 5) {
+        Form = KAndMirror;
+    } else if (Planes == N + 1) {
+        Form = EachKItsOwn;
+    } else {
+        Form = Scattered;
+    }
     for (int32_t p = Planes; p < PaddedPlanes; p++) {
         for (int b = 0; b < 3; b++) {
-            TermZ[b][p] = TermZ[b][Planes - 1];
+            TermZ[b][p] = Form == KAndMirror ? TermZ[b][N - p] : TermZ[b][Planes - 1];
         }
     }
 }
@@ -243,19 +326,16 @@ void FieldPlane(int32_t i)
     for (int32_t j = 0; j <= N; j++) {
         const double XY[3] = {TermX[0][i] + TermY[0][j], TermX[1][i] + TermY[1][j], TermX[2][i] + TermY[2][j]};
         float* Row = Plane[j];
-        if (PlanesAtTheirK) {
-            SumRowHere(XY, Row);
-            for (int32_t k = Planes; k <= N; k++) {
-                Row[k] = Row[PlaneOfK[k]];
-            }
+        if (Form != Scattered) {
+            BelowMask[i][j] = SumRowHere(XY, Row);
         } else {
             alignas(32) float Distinct[RingRow];
             SumRowHere(XY, Distinct);
             for (int32_t k = 0; k <= N; k++) {
                 Row[k] = Distinct[PlaneOfK[k]];
             }
+            BelowMask[i][j] = RowBelowLevel(Row, N);
         }
-        BelowMask[i][j] = RowBelowLevel(Row, N);
     }
 }
 
