@@ -2,9 +2,11 @@
 # Times the per-frame engine against the plain reference and against VTK's
 # flying edges (contouring the same field with normals, one thread), all in
 # one run with interleaved repetitions, at GridSize 5 to 50; prints the
-# medians and the two ratios at 25 and 50, each engine phase's share, and
-# the Windows build's engine under Wine against the Linux build's. Draws
-# docs/engine-bench.png from the same run.
+# medians, engine/VTK, engine/reference, the floor pieces and engine/floor,
+# each phase's share, and the Windows build's engine under Wine against the
+# Linux build's. VTK is timed at its best, with glibc's malloc tuned so that
+# its output arrays are not mapped afresh on every update, and once more
+# with the default malloc. Draws docs/engine-bench.png from the same runs.
 # Extra arguments go to the benchmark (e.g. --benchmark_repetitions=15).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,9 +19,19 @@ cmake --build --preset bench --target engine_bench engine_timing -- -j8
 cmake --preset cross >/dev/null
 cmake --build --preset cross --target engine_timing -- -j8
 
+# VTK at its best: large blocks stay in the heap instead of being mapped
+# and unmapped on every update. Our engine allocates nothing per frame.
+TUNED=glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=1073741824
 DATA=build/bench/engine-bench.dat
-build/bench/bin/engine_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
-  --benchmark_min_time=0.1 --plot-data="$DATA" "$@"
+DEFAULT_DATA=build/bench/engine-bench-default-malloc.dat
+echo "With GLIBC_TUNABLES=$TUNED (VTK at its best):"
+GLIBC_TUNABLES=$TUNED build/bench/bin/engine_bench --benchmark_repetitions=9 \
+  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 --plot-data="$DATA" "$@"
+echo
+echo "With glibc's default malloc (the engine and VTK only):"
+build/bench/bin/engine_bench --benchmark_filter='^(Engine|Vtk)/' --benchmark_repetitions=9 \
+  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 --plot-data="$DEFAULT_DATA" "$@" |
+  sed -n '/^Medians/,$p'
 
 # The same engine and reference, built for Windows and run under Wine, and
 # natively, taking turns five times; each run gives the engine's time and
@@ -58,7 +70,8 @@ set key top left
 set grid
 set xrange [4:51]
 plot "$DATA" using 1:3 with linespoints lw 2 pt 7 title "plain reference (field, normals, polygonizer)", \
-     "$DATA" using 1:4 with linespoints lw 2 pt 5 title "VTK vtkFlyingEdges3D (contour + normals only)", \
+     "$DEFAULT_DATA" using 1:4 with linespoints lw 2 pt 4 dt 2 title "VTK vtkFlyingEdges3D, default malloc (contour + normals only)", \
+     "$DATA" using 1:4 with linespoints lw 2 pt 5 title "VTK vtkFlyingEdges3D, malloc tuned (contour + normals only)", \
      "$DATA" using 1:2 with linespoints lw 2 pt 9 title "Glimmerax engine (field, normals, polygonizer)"
 EOF
 echo "Plot: docs/engine-bench.png"

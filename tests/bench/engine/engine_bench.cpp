@@ -320,9 +320,10 @@ int main(int argc, char** argv)
         const double R = MedianOf(Reporter, "Reference" + At);
         const double V = MedianOf(Reporter, "Vtk" + At);
         const double S = MedianOf(Reporter, "EngineSteps" + At);
-        if (E <= 0 || R <= 0) continue;
-        std::printf("GridSize %s: engine %.0f us, reference %.0f us: engine/reference = %.3f\n", Size, E * 1e6,
-                    R * 1e6, E / R);
+        if (E <= 0) continue;
+        std::printf("GridSize %s: engine %.0f us", Size, E * 1e6);
+        if (R > 0) std::printf(", reference %.0f us: engine/reference = %.3f", R * 1e6, E / R);
+        std::printf("\n");
         if (V > 0) std::printf("  VTK flying edges %.0f us: engine/VTK = %.3f\n", V * 1e6, E / V);
         if (S > 0) std::printf("  the steps one after the other %.0f us: sweep/steps = %.3f\n", S * 1e6, E / S);
         const double Pieces[4] = {MedianOf(Reporter, "FloorDivisions" + At), MedianOf(Reporter, "FloorStores" + At),
