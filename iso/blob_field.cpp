@@ -119,8 +119,6 @@ uint64_t SumRowPlain(const double* XY, float* Row)
 }
 #endif
 
-using RowSum = uint64_t (*)(const double*, float*);
-
 #if GLIMMERAX_ISO_X86
 // Four points' values in V, for k = p to p + 3: stored there and, with the
 // pairs, reversed at k = N - p - 3 to N - p; their mask bits likewise.
@@ -144,7 +142,7 @@ inline __m128d AddTermSse2(__m128d Value, double R, double XY, const double* Z)
     return _mm_cvtps_pd(_mm_cvtpd_ps(Sum));
 }
 
-uint64_t SumRowSse2(const double* XY, float* Row)
+inline __attribute__((always_inline)) uint64_t SumRowSse2(const double* XY, float* Row)
 {
     const int32_t N = GridSize;
     const bool Mirror = Form == KAndMirror;
@@ -161,7 +159,7 @@ uint64_t SumRowSse2(const double* XY, float* Row)
     return Mask & ((uint64_t{2} << N) - 1);
 }
 
-__attribute__((target("avx"))) uint64_t SumRowAvx(const double* XY, float* Row)
+__attribute__((target("avx"), always_inline)) inline uint64_t SumRowAvx(const double* XY, float* Row)
 {
     const int32_t N = GridSize;
     const bool Mirror = Form == KAndMirror;
@@ -192,11 +190,62 @@ bool HasAvx()
 const bool ProcessorHasAvx = HasAvx();
 #endif
 
-// The widest path the processor has.
+// Each blob's x + y term of row (i, j).
+inline void RowTerms(int32_t i, int32_t j, double XY[3])
+{
+    for (int b = 0; b < 3; b++) {
+        XY[b] = TermX[b][i] + TermY[b][j];
+    }
+}
+
+// A whole plane of rows, each row's mask into Masks[j]: one call a plane,
+// so the row loop keeps its constants in registers.
+using PlaneSum = void (*)(int32_t, float (*)[RingRow], uint64_t*);
+using RowSum = uint64_t (*)(const double*, float*);
+
+#if GLIMMERAX_ISO_X86
+__attribute__((target("avx"))) void SumPlaneAvx(int32_t i, float (*Plane)[RingRow], uint64_t* Masks)
+{
+    for (int32_t j = 0; j <= GridSize; j++) {
+        double XY[3];
+        RowTerms(i, j, XY);
+        Masks[j] = SumRowAvx(XY, Plane[j]);
+    }
+}
+
+void SumPlaneSse2(int32_t i, float (*Plane)[RingRow], uint64_t* Masks)
+{
+    for (int32_t j = 0; j <= GridSize; j++) {
+        double XY[3];
+        RowTerms(i, j, XY);
+        Masks[j] = SumRowSse2(XY, Plane[j]);
+    }
+}
+#else
+void SumPlanePlain(int32_t i, float (*Plane)[RingRow], uint64_t* Masks)
+{
+    for (int32_t j = 0; j <= GridSize; j++) {
+        double XY[3];
+        RowTerms(i, j, XY);
+        Masks[j] = SumRowPlain(XY, Plane[j]);
+    }
+}
+#endif
+
+// The widest path the processor has, for whole planes and for single rows.
+PlaneSum PlaneSumHere()
+{
+#if GLIMMERAX_ISO_X86
+    if (!FieldOnSse2Only && ProcessorHasAvx) return SumPlaneAvx;
+    return SumPlaneSse2;
+#else
+    return SumPlanePlain;
+#endif
+}
+
 RowSum RowSumHere()
 {
 #if GLIMMERAX_ISO_X86
-    if (!FieldOnSse2Only && ProcessorHasAvx) return SumRowAvx;
     return SumRowSse2;
 #else
     return SumRowPlain;
@@ -321,21 +370,23 @@ void BeginField()
 void FieldPlane(int32_t i)
 {
     const int32_t N = GridSize;
-    const RowSum SumRowHere = RowSumHere();
     float (*Plane)[RingRow] = Ring[i % 3];
+    if (Form != Scattered) {
+        PlaneSumHere()(i, Plane, BelowMask[i]);
+        return;
+    }
+    // Rare: the distinct planes' values are spread over each row one by one.
+    const RowSum SumRowHere = RowSumHere();
     for (int32_t j = 0; j <= N; j++) {
-        const double XY[3] = {TermX[0][i] + TermY[0][j], TermX[1][i] + TermY[1][j], TermX[2][i] + TermY[2][j]};
+        double XY[3];
+        RowTerms(i, j, XY);
+        alignas(32) float Distinct[RingRow];
+        SumRowHere(XY, Distinct);
         float* Row = Plane[j];
-        if (Form != Scattered) {
-            BelowMask[i][j] = SumRowHere(XY, Row);
-        } else {
-            alignas(32) float Distinct[RingRow];
-            SumRowHere(XY, Distinct);
-            for (int32_t k = 0; k <= N; k++) {
-                Row[k] = Distinct[PlaneOfK[k]];
-            }
-            BelowMask[i][j] = RowBelowLevel(Row, N);
+        for (int32_t k = 0; k <= N; k++) {
+            Row[k] = Distinct[PlaneOfK[k]];
         }
+        BelowMask[i][j] = RowBelowLevel(Row, N);
     }
 }
 
