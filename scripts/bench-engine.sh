@@ -30,7 +30,7 @@ GLIBC_TUNABLES=$TUNED build/bench/bin/engine_bench --benchmark_repetitions=9 \
 echo
 echo "With glibc's default malloc (the engine and VTK only):"
 build/bench/bin/engine_bench --benchmark_filter='^(Engine|Vtk)/' --benchmark_repetitions=9 \
-  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 --plot-data="$DEFAULT_DATA" "$@" |
+  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 --plot-data="$DEFAULT_DATA" "$@" 2>&1 |
   sed -n '/^Medians/,$p'
 
 # The same engine and reference, built for Windows and run under Wine, and
@@ -50,11 +50,30 @@ for SIZE in 25 50; do
       for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
       return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
     }
-    $2 == "size" && $3 == s { n[$1]++; t[$1, n[$1]] = $5; r[$1, n[$1]] = $9 }
+    $2 == "size" && $3 == s && $4 == "engine_us" { n[$1]++; t[$1, n[$1]] = $5; r[$1, n[$1]] = $9 }
     END {
       for (b in n) { for (i = 1; i <= n[b]; i++) { tv[i] = t[b, i]; rv[i] = r[b, i] } T[b] = median(tv, n[b]); R[b] = median(rv, n[b]) }
       printf "GridSize %s: engine %.0f us under Wine, %.0f us native: Wine/native = %.3f; engine/reference %.3f under Wine, %.3f native\n",
         s, T["wine"], T["native"], T["wine"] / T["native"], R["wine"], R["native"]
+    }' "$TIMINGS"
+done
+
+# Where the builds differ, phase by phase (the sweep's order, a clock read
+# around each step).
+for SIZE in 25 50; do
+  awk -v s="$SIZE" '
+    function median(v, n,   i, j, t) {
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    $2 == "size" && $3 == s && $4 == "phases_us" { n[$1]++; f[$1, n[$1]] = $6; g[$1, n[$1]] = $8; p[$1, n[$1]] = $10 }
+    END {
+      for (b in n) {
+        for (i = 1; i <= n[b]; i++) { fv[i] = f[b, i]; gv[i] = g[b, i]; pv[i] = p[b, i] }
+        F[b] = median(fv, n[b]); G[b] = median(gv, n[b]); P[b] = median(pv, n[b])
+      }
+      printf "  phases at %s, Wine/native: field %.2f, store %.2f, polygonize %.2f\n",
+        s, F["wine"] / F["native"], G["wine"] / G["native"], P["wine"] / P["native"]
     }' "$TIMINGS"
 done
 
