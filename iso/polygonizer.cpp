@@ -121,27 +121,27 @@ struct EdgePoint {
     Vector3 Normal;
 };
 
-// Emits the triangles of a cut cube with index c, its edge e's crossing at
-// Points[Offset[e]].
-void EmitCube(int c, const EdgePoint* Points, const int32_t* Offset)
+// Emits the triangles of a cut cube: Vertices is its row of TriTable with
+// each edge number turned into the place of that edge's crossing in
+// Points, -1 ending it.
+void EmitCube(const EdgePoint* Points, const int32_t* Vertices)
 {
     // Read once: the GL calls below cannot change them.
     const bool Chrome = EnvironmentMapping;
     const bool ColourThird = SmoothShading;
     glColor3f(1.0f, 1.0f, 1.0f);
-    const int32_t* Row = TriTable[c];
     if (Chrome) {
         // The common look on its own: a normal and a vertex per corner.
-        for (const int32_t* e = Row; *e != -1; e++) {
-            const EdgePoint& P = Points[Offset[*e]];
+        for (const int32_t* v = Vertices; *v != -1; v++) {
+            const EdgePoint& P = Points[*v];
             glNormal3fv(&P.Normal.x);
             glVertex3fv(&P.Position.x);
         }
         return;
     }
-    for (int t = 0; Row[t] != -1; t += 3) {
+    for (int t = 0; Vertices[t] != -1; t += 3) {
         for (int v = 0; v < 3; v++) {
-            const EdgePoint& P = Points[Offset[Row[t + v]]];
+            const EdgePoint& P = Points[Vertices[t + v]];
             if (v < 2 || ColourThird) {
                 // Flat: the third vertex keeps the second's colour.
                 ShadeVertex(P.Position);
@@ -150,8 +150,6 @@ void EmitCube(int c, const EdgePoint* Points, const int32_t* Offset)
         }
     }
 }
-
-const int32_t EachOwnEdge[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
 // Each cut edge of a layer is interpolated once, into the entry of its own
 // in these arrays, and every cube of the layer that has it reads it from
@@ -176,19 +174,54 @@ constexpr int32_t EdgeArray = EdgeRow * (MaxGridSize + 1);
 enum EdgeKind { XPlus, XMinus, ZMinus, ZPlus, YEven, YOdd, EdgeKinds };
 EdgePoint LayerEdges[EdgeKinds * EdgeArray];
 
+// The crossings of the edges from From[k] to To[k] for each k of Mask,
+// into Out[k].
+void CrossEdges(const GridPoint* From, const GridPoint* To, EdgePoint* Out, uint64_t Mask)
+{
+    ForEachBit(Mask, [=](int32_t k) {
+        Cross(From[k], To[k], CrossingFactor(From[k], To[k]), Out[k].Position, Out[k].Normal);
+    });
+}
+
 // The y edges of plane p, into the array of its parity.
 void CrossYEdges(int32_t p, int32_t N)
 {
     EdgePoint* Out = LayerEdges + (YEven + (p & 1)) * EdgeArray;
     const uint64_t Row = (uint64_t{2} << N) - 1;
     for (int32_t j = 0; j < N; j++) {
-        const GridPoint* Here = Grid[p][j];
-        const GridPoint* Next = Grid[p][j + 1];
-        EdgePoint* Edges = Out + j * EdgeRow;
-        ForEachBit((BelowMask[p][j] ^ BelowMask[p][j + 1]) & Row, [&](int32_t k) {
-            Cross(Here[k], Next[k], CrossingFactor(Here[k], Next[k]), Edges[k].Position, Edges[k].Normal);
-        });
+        const uint64_t Cut = (BelowMask[p][j] ^ BelowMask[p][j + 1]) & Row;
+        if (Cut != 0) {
+            CrossEdges(Grid[p][j], Grid[p][j + 1], Out + j * EdgeRow, Cut);
+        }
     }
+}
+
+// Each case's row of TriTable with its edge numbers turned into places in
+// LayerEdges, for the layers of even and of odd i (the y edges of a layer's
+// two planes swap arrays from one layer to the next): edge e of cube
+// (i, j, k) is at Offset[e] from entry (j, k) of the first array.
+int32_t CaseVertices[2][256][16];
+bool CaseVerticesMade;
+
+void MakeCaseVertices()
+{
+    constexpr int32_t Kind = EdgeArray;
+    for (int Parity = 0; Parity < 2; Parity++) {
+        const int32_t YLower = (YEven + Parity) * Kind;
+        const int32_t YUpper = (YEven + (1 - Parity)) * Kind;
+        const int32_t Offset[12] = {
+            XPlus * Kind,           ZMinus * Kind,           XMinus * Kind + 1,           ZPlus * Kind,
+            XPlus * Kind + EdgeRow, ZMinus * Kind + EdgeRow, XMinus * Kind + EdgeRow + 1, ZPlus * Kind + EdgeRow,
+            YLower,                 YUpper,                  YUpper + 1,                  YLower + 1,
+        };
+        for (int c = 0; c < 256; c++) {
+            for (int t = 0; t < 16; t++) {
+                const int32_t e = TriTable[c][t];
+                CaseVertices[Parity][c][t] = e == -1 ? -1 : Offset[e];
+            }
+        }
+    }
+    CaseVerticesMade = true;
 }
 
 }  // namespace
@@ -232,11 +265,15 @@ void PolygonizeCube(const GridCube& cube)
         const GridPoint& b = *Corners[EdgeCorners[e][1]];
         Cross(a, b, CrossingFactor(a, b), Points[e].Position, Points[e].Normal);
     }
-    EmitCube(c, Points, EachOwnEdge);
+    // Each edge's crossing is at its own number in Points.
+    EmitCube(Points, TriTable[c]);
 }
 
 void PolygonizeLayer(int32_t i)
 {
+    if (!CaseVerticesMade) {
+        MakeCaseVertices();
+    }
     const int32_t N = GridSize;
     const uint64_t Row = (uint64_t{2} << N) - 1;
     const uint64_t Starts = (uint64_t{1} << N) - 1;
@@ -250,47 +287,32 @@ void PolygonizeLayer(int32_t i)
         const GridPoint* Upper = Grid[i + 1][j];
         const uint64_t A = BelowMask[i][j];
         const uint64_t B = BelowMask[i + 1][j];
-        const int32_t At = j * EdgeRow;
-        EdgePoint* Plus = LayerEdges + XPlus * EdgeArray + At;
-        EdgePoint* Minus = LayerEdges + XMinus * EdgeArray + At;
-        EdgePoint* Falling = LayerEdges + ZMinus * EdgeArray + At;
-        EdgePoint* Rising = LayerEdges + ZPlus * EdgeArray + At;
+        EdgePoint* Edges = LayerEdges + j * EdgeRow;
         const uint64_t AlongX = (A ^ B) & Row;
-        ForEachBit(AlongX & Starts, [&](int32_t k) {
-            Cross(Lower[k], Upper[k], CrossingFactor(Lower[k], Upper[k]), Plus[k].Position, Plus[k].Normal);
-        });
-        ForEachBit(AlongX & ~uint64_t{1}, [&](int32_t k) {
-            Cross(Upper[k], Lower[k], CrossingFactor(Upper[k], Lower[k]), Minus[k].Position, Minus[k].Normal);
-        });
-        ForEachBit((B ^ B >> 1) & Starts, [&](int32_t k) {
-            Cross(Upper[k], Upper[k + 1], CrossingFactor(Upper[k], Upper[k + 1]), Falling[k].Position,
-                  Falling[k].Normal);
-        });
-        ForEachBit((A ^ A >> 1) & Starts, [&](int32_t k) {
-            Cross(Lower[k + 1], Lower[k], CrossingFactor(Lower[k + 1], Lower[k]), Rising[k].Position,
-                  Rising[k].Normal);
-        });
+        if (AlongX != 0) {
+            CrossEdges(Lower, Upper, Edges + XPlus * EdgeArray, AlongX & Starts);
+            CrossEdges(Upper, Lower, Edges + XMinus * EdgeArray, AlongX & ~uint64_t{1});
+        }
+        // Plane i + 1 from k to k + 1, plane i from k + 1 to k.
+        const uint64_t AlongZAbove = (B ^ B >> 1) & Starts;
+        if (AlongZAbove != 0) {
+            CrossEdges(Upper, Upper + 1, Edges + ZMinus * EdgeArray, AlongZAbove);
+        }
+        const uint64_t AlongZBelow = (A ^ A >> 1) & Starts;
+        if (AlongZBelow != 0) {
+            CrossEdges(Lower + 1, Lower, Edges + ZPlus * EdgeArray, AlongZBelow);
+        }
     }
 
-    // Edge e of cube (i, j, k) sits at Offset[e] from entry (j, k) of the
-    // first array (the table of the comment above).
-    constexpr int32_t Kind = EdgeArray;
-    const int32_t YLower = (YEven + (i & 1)) * Kind;
-    const int32_t YUpper = (YEven + ((i + 1) & 1)) * Kind;
-    const int32_t Offset[12] = {
-        XPlus * Kind,           ZMinus * Kind,           XMinus * Kind + 1,           ZPlus * Kind,
-        XPlus * Kind + EdgeRow, ZMinus * Kind + EdgeRow, XMinus * Kind + EdgeRow + 1, ZPlus * Kind + EdgeRow,
-        YLower,                 YUpper,                  YUpper + 1,                  YLower + 1,
-    };
-    const EdgePoint* First = LayerEdges;
+    const int32_t(*Vertices)[16] = CaseVertices[i & 1];
     for (int32_t j = 0; j < N; j++) {
         const uint64_t A = BelowMask[i][j];
         const uint64_t B = BelowMask[i + 1][j];
         const uint64_t C = BelowMask[i][j + 1];
         const uint64_t D = BelowMask[i + 1][j + 1];
-        const EdgePoint* Cube = First + j * EdgeRow;
+        const EdgePoint* Cube = LayerEdges + j * EdgeRow;
         ForEachBit(CutCubes(A, B, C, D, N),
-                   [&](int32_t k) { EmitCube(CubeIndex(A, B, C, D, k), Cube + k, Offset); });
+                   [&](int32_t k) { EmitCube(Cube + k, Vertices[CubeIndex(A, B, C, D, k)]); });
     }
 }
 
