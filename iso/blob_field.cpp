@@ -281,11 +281,14 @@ void StoreValues(GridPoint* Points, const float* Row, int32_t N)
 // difference of two floats formed in double and rounded to float is the
 // float difference itself (double carries more than twice float's digits,
 // so the second rounding never moves the first), so it is taken in float.
-void StoreRowWithNormals(GridPoint* Points, const float* Down, const float* Up, const float* Left, const float* Row,
-                         const float* Right, int32_t N)
+using NormalRowStore = void (*)(GridPoint*, const float*, const float*, const float*, const float*, const float*,
+                                int32_t);
+
+// Points k to N - 1 with their normals, and the value of point N.
+inline __attribute__((always_inline)) void StoreNormalsFrom(int32_t k, GridPoint* Points, const float* Down,
+                                                            const float* Up, const float* Left, const float* Row,
+                                                            const float* Right, int32_t N)
 {
-    Points[0].Value = Row[0];
-    int32_t k = 1;
 #if GLIMMERAX_ISO_X86
     // Four points a time: their normals and values, turned from four
     // vectors of one component into four points of four, each one store.
@@ -309,6 +312,58 @@ void StoreRowWithNormals(GridPoint* Points, const float* Down, const float* Up, 
         P.Value = Row[k];
     }
     Points[N].Value = Row[N];
+}
+
+void StoreRowWithNormals(GridPoint* Points, const float* Down, const float* Up, const float* Left, const float* Row,
+                         const float* Right, int32_t N)
+{
+    Points[0].Value = Row[0];
+    StoreNormalsFrom(1, Points, Down, Up, Left, Row, Right, N);
+}
+
+#if GLIMMERAX_ISO_X86
+// The same, eight points a time: AVX shuffles stay within each half, so
+// each half turns its four points as above, with half the instructions.
+__attribute__((target("avx"))) void StoreRowWithNormalsAvx(GridPoint* Points, const float* Down, const float* Up,
+                                                           const float* Left, const float* Row, const float* Right,
+                                                           int32_t N)
+{
+    int32_t k = 1;
+    for (; k + 8 <= N; k += 8) {
+        const __m256 X = _mm256_sub_ps(_mm256_loadu_ps(Down + k), _mm256_loadu_ps(Up + k));
+        const __m256 Y = _mm256_sub_ps(_mm256_loadu_ps(Left + k), _mm256_loadu_ps(Right + k));
+        const __m256 Z = _mm256_sub_ps(_mm256_loadu_ps(Row + k - 1), _mm256_loadu_ps(Row + k + 1));
+        const __m256 V = _mm256_loadu_ps(Row + k);
+        const __m256 XY01 = _mm256_unpacklo_ps(X, Y);
+        const __m256 XY23 = _mm256_unpackhi_ps(X, Y);
+        const __m256 ZV01 = _mm256_unpacklo_ps(Z, V);
+        const __m256 ZV23 = _mm256_unpackhi_ps(Z, V);
+        const __m256 P0 = _mm256_shuffle_ps(XY01, ZV01, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m256 P1 = _mm256_shuffle_ps(XY01, ZV01, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m256 P2 = _mm256_shuffle_ps(XY23, ZV23, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m256 P3 = _mm256_shuffle_ps(XY23, ZV23, _MM_SHUFFLE(3, 2, 3, 2));
+        _mm_storeu_ps(&Points[k].Normal.x, _mm256_castps256_ps128(P0));
+        _mm_storeu_ps(&Points[k + 1].Normal.x, _mm256_castps256_ps128(P1));
+        _mm_storeu_ps(&Points[k + 2].Normal.x, _mm256_castps256_ps128(P2));
+        _mm_storeu_ps(&Points[k + 3].Normal.x, _mm256_castps256_ps128(P3));
+        _mm_storeu_ps(&Points[k + 4].Normal.x, _mm256_extractf128_ps(P0, 1));
+        _mm_storeu_ps(&Points[k + 5].Normal.x, _mm256_extractf128_ps(P1, 1));
+        _mm_storeu_ps(&Points[k + 6].Normal.x, _mm256_extractf128_ps(P2, 1));
+        _mm_storeu_ps(&Points[k + 7].Normal.x, _mm256_extractf128_ps(P3, 1));
+    }
+    // The rest as above, in this function's own (VEX) encoding: legacy SSE
+    // code after 256-bit work pays for the upper halves on some processors.
+    StoreNormalsFrom(k, Points, Down, Up, Left, Row, Right, N);
+    Points[0].Value = Row[0];
+}
+#endif
+
+NormalRowStore NormalRowStoreHere()
+{
+#if GLIMMERAX_ISO_X86
+    if (!FieldOnSse2Only && ProcessorHasAvx) return StoreRowWithNormalsAvx;
+#endif
+    return StoreRowWithNormals;
 }
 
 }  // namespace
@@ -394,12 +449,13 @@ void StorePlane(int32_t i, bool Normals)
 {
     const int32_t N = GridSize;
     const float (*Here)[RingRow] = Ring[i % 3];
+    const NormalRowStore StoreRowHere = NormalRowStoreHere();
     for (int32_t j = 0; j <= N; j++) {
         GridPoint* Points = Grid[i][j];
         if (!Normals || j == 0 || j == N) {
             StoreValues(Points, Here[j], N);
         } else {
-            StoreRowWithNormals(Points, Ring[(i + 2) % 3][j], Ring[(i + 1) % 3][j], Here[j - 1], Here[j],
+            StoreRowHere(Points, Ring[(i + 2) % 3][j], Ring[(i + 1) % 3][j], Here[j - 1], Here[j],
                                 Here[j + 1], N);
         }
     }
