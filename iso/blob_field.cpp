@@ -81,6 +81,7 @@ enum RowForm {
 };
 RowForm Form;
 
+#if !GLIMMERAX_ISO_X86
 // The sum of the three blobs' terms at one point, rounded to float after
 // each blob's term, as it would be stored between blobs. A point at a
 // centre divides by zero: +inf, which the frame survives.
@@ -99,7 +100,6 @@ inline float PointValue(const double XY[3], int32_t p)
 // of a frame's work, so on x86 the row runs on vectors, four points a time
 // (AVX: four divisions an instruction, SSE2: two); IEEE division and the
 // roundings are exact, so every path gives the same bits.
-#if !GLIMMERAX_ISO_X86
 uint64_t SumRowPlain(const double* XY, float* Row)
 {
     const int32_t N = GridSize;

@@ -159,8 +159,9 @@ void EmitCube(const EdgePoint* Points, const int32_t* Vertices)
 // that name it from the same end compute the very same thing. Not all of
 // them name it from the same end, and the other way round the crossing can
 // differ in its last bit, so each way has its entry:
-// - x edges (0, 2, 4, 6) lie in one layer; the cubes on their lower-k side
-//   run them +x (edges 0 and 4), those on their higher-k side -x (2, 6);
+// - x edges (0, 2, 4, 6) lie in one layer; the cubes that have one on
+//   their lower-k face run it +x (edges 0 and 4), those that have it on
+//   their higher-k face -x (2 and 6);
 // - z edges of plane i + 1 run from k to k + 1 (edges 1 and 5), those of
 //   plane i from k + 1 to k (3 and 7), so a plane's z edges are taken one
 //   way by the layer below it and the other way by the layer above;
