@@ -1,6 +1,7 @@
 # Packages for users, made by CPack from the install rules below:
 #   Windows build: glimmerax-<version>-win32.zip
 #   Linux build:   glimmerax-<version>-linux-x86_64.tar.gz and glimmerax_<version>_amd64.deb
+#   browser build: glimmerax-<version>-web.zip
 # The version is the project's (project() in the top CMakeLists.txt).
 # scripts/package.sh builds both programs and makes all three.
 
@@ -27,7 +28,16 @@ endif()
 
 set(GLIMMERAX_PICTURE_FILES ${CMAKE_BINARY_DIR}/bin/chrome.bmp ${CMAKE_BINARY_DIR}/bin/background.bmp)
 
-if(WIN32)
+if(EMSCRIPTEN)
+  # The page and its files in one folder, which any static host serves; the
+  # pictures travel inside glimmerax.data.
+  string(REGEX REPLACE "." "=" GLIMMERAX_README_RULE_WEB " for the browser")
+  configure_file(${GLIMMERAX_PACKAGE_SOURCE}/README-web.txt.in ${GLIMMERAX_STAGE}/README.txt @ONLY)
+  install(FILES ${GLIMMERAX_WEB_DIR}/index.html ${GLIMMERAX_WEB_DIR}/glimmerax.js ${GLIMMERAX_WEB_DIR}/glimmerax.wasm
+    ${GLIMMERAX_WEB_DIR}/glimmerax.data ${GLIMMERAX_WEB_DIR}/glimmerax-offline.html ${GLIMMERAX_STAGE}/README.txt ${GLIMMERAX_STAGE}/LICENSE.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME glimmerax-${PROJECT_VERSION}-web)
+elseif(WIN32)
   # Icon and version resource, so Explorer shows them. The window class
   # still registers no icon of its own.
   enable_language(RC)

@@ -1,7 +1,7 @@
 # glimmerax: the program built natively for Linux. The Win32 calls of the
 # shell and the reader come from our layer on SDL2 (platform/sdl/); OpenGL
 # and GLU are the system's.
-if(NOT WIN32)
+if(NOT WIN32 AND NOT EMSCRIPTEN)
   find_package(SDL2 REQUIRED)
   set(OpenGL_GL_PREFERENCE GLVND)
   find_package(OpenGL REQUIRED COMPONENTS OpenGL)

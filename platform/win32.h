@@ -15,7 +15,7 @@
 //   messages    PeekMessageA and the queue, dispatching, DefWindowProcA,
 //               PostQuitMessage, SetTimer, GetTickCount
 //   messagebox  MessageBoxA
-//   files       CreateFileA, ReadFile, CloseHandle
+//   files       CreateFileA, ReadFile, GetFileSize, CloseHandle
 //   process     GetModuleHandleA, the process heap, ExitProcess
 
 #if defined(_WIN32) && !defined(GLIMMERAX_OWN_WIN32)
@@ -271,6 +271,7 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define FILE_SHARE_READ 0x00000001
 #define OPEN_EXISTING 3
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
 
 extern "C" {
 
@@ -282,6 +283,9 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
                           DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
                      LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped);
+// The size in bytes: the low half returned, the high half stored;
+// INVALID_FILE_SIZE when the size cannot be told.
+DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
 BOOL WINAPI CloseHandle(HANDLE hObject);
 HANDLE WINAPI GetProcessHeap(void);
 LPVOID WINAPI HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes);

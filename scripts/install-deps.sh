@@ -8,11 +8,12 @@
 #   native    the Linux program: compiler, CMake, Ninja, SDL2, GL and GLU headers (the default)
 #   headless  what a run on a virtual display needs: Xvfb, xdotool, ImageMagick
 #   wine      the Windows program: the MinGW-w64 i686 cross compiler and 32-bit Wine
-#   package   what scripts/package.sh needs: both programs' builds, dpkg-dev, zip
+#   package   what scripts/package.sh needs: all three programs' builds, dpkg-dev, zip
+#   web       the browser build and its run: emscripten, node and npm, Chromium (headless runs and tests)
 #   test      everything the test command needs (all of the above and the test libraries)
 #   bench     the benchmark commands: the test profile, VTK (the engine's peer) and gnuplot (its plot)
 #
-#   --native, --headless, --wine, --package, --test, --bench  the same as the bare names
+#   --native, --headless, --wine, --package, --web, --test, --bench  the same as the bare names
 #   --print   print the profiles' packages, one a line, and install nothing
 set -euo pipefail
 
@@ -22,11 +23,17 @@ HEADLESS=(xvfb xfonts-base xdotool x11-utils imagemagick)
 CROSS=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686)
 WINE=("${BASE[@]}" "${CROSS[@]}"
   wine wine32:i386 wine64 libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386)
+# The browser build: emscripten (its system libraries come prebuilt, so it
+# needs no download), node for its tools and the test driver, npm for the
+# driver's one package, Chromium to run the page headless. A node that
+# brings its own npm needs no npm package.
+WEB=("${BASE[@]}" emscripten nodejs chromium)
+if ! command -v npm >/dev/null; then WEB+=(npm); fi
 # CPack's DEB generator reads the program's shared libraries with file and
-# dpkg-shlibdeps; the zip is made by CMake itself.
-PACKAGE=("${NATIVE[@]}" "${CROSS[@]}" dpkg-dev file)
-TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}"
-  git clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev libosmesa6-dev libx11-dev
+# dpkg-shlibdeps; the zips are made by CMake itself.
+PACKAGE=("${NATIVE[@]}" "${CROSS[@]}" emscripten nodejs dpkg-dev file)
+TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}" "${WEB[@]}"
+  git python3 clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev libosmesa6-dev libx11-dev
   util-linux procps
   lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg)
 BENCH=("${TEST[@]}" libvtk9-dev gnuplot-nox)
@@ -40,9 +47,10 @@ for ARG in "$@"; do
     --headless | headless) PROFILES+=(headless) ;;
     --wine | wine) PROFILES+=(wine) ;;
     --package | package) PROFILES+=(package) ;;
+    --web | web) PROFILES+=(web) ;;
     --test | test) PROFILES+=(test) ;;
     --bench | bench) PROFILES+=(bench) ;;
-    -h | --help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,18p' "$0"; exit 0 ;;
     *) echo "unknown profile: $ARG (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -56,6 +64,7 @@ for PROFILE in "${PROFILES[@]}"; do
     headless) PACKAGES+=("${HEADLESS[@]}") ;;
     wine) PACKAGES+=("${WINE[@]}") ;;
     package) PACKAGES+=("${PACKAGE[@]}") ;;
+    web) PACKAGES+=("${WEB[@]}") ;;
     test) PACKAGES+=("${TEST[@]}") ;;
     bench) PACKAGES+=("${BENCH[@]}") ;;
   esac

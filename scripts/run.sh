@@ -2,10 +2,15 @@
 # Builds and runs the demo: installs what is missing, builds the program and
 # its two pictures, and starts it in the folder that holds them.
 #
-#   scripts/run.sh [--wine] [--headless] [--seconds N] [--screenshot FILE] [--build-dir DIR] [--print-deps]
+#   scripts/run.sh [--wine | --web] [--headless] [--seconds N] [--screenshot FILE] [--build-dir DIR]
+#                  [--port N] [--print-deps]
 #
 #   (no option)   glimmerax, the native Linux program (SDL2), on your display
 #   --wine        glimmerax.exe, the 32-bit Windows program, under Wine
+#   --web         the browser build: serves its page on 127.0.0.1 and prints
+#                 the address to open; headless, a screenshot of it running
+#                 in headless Chromium instead
+#   --port N      the port the page is served on (default 8000)
 #   --headless    on a virtual display even when a real one is there
 #   --seconds N   how long a headless run lasts before Escape (default 5)
 #   --screenshot FILE  where a headless run saves its picture
@@ -24,6 +29,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 WINE=0
+WEB=0
+PORT=8000
 HEADLESS=0
 RUN_SECONDS=5
 SCREENSHOT=""
@@ -32,16 +39,20 @@ PRINT_DEPS=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --wine) WINE=1; shift ;;
+    --web) WEB=1; shift ;;
+    --port) PORT="$2"; shift 2 ;;
     --headless) HEADLESS=1; shift ;;
     --seconds) RUN_SECONDS="$2"; shift 2 ;;
     --screenshot) SCREENSHOT="$2"; shift 2 ;;
     --build-dir) BUILD_DIR="$2"; shift 2 ;;
     --print-deps) PRINT_DEPS=1; shift ;;
-    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,29p' "$0"; exit 0 ;;
     *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
 [[ "$RUN_SECONDS" =~ ^[0-9]+$ ]] || { echo "--seconds takes a whole number" >&2; exit 2; }
+[[ "$PORT" =~ ^[0-9]+$ ]] && [ "$PORT" -le 65535 ] || { echo "--port takes a port number" >&2; exit 2; }
+[ "$WINE" = 0 ] || [ "$WEB" = 0 ] || { echo "--wine and --web are two different builds: pick one" >&2; exit 2; }
 
 display_usable() {
   if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "$WINE" = 0 ]; then return 0; fi
@@ -58,10 +69,35 @@ display_usable() {
 if [ "$HEADLESS" = 0 ] && display_usable; then SHOWN=1; else SHOWN=0; fi
 
 DEPS=()
-if [ "$WINE" = 1 ]; then DEPS+=(--wine); else DEPS+=(--native); fi
-if [ "$SHOWN" = 0 ]; then DEPS+=(--headless); fi
+if [ "$WEB" = 1 ]; then
+  DEPS+=(--web)
+elif [ "$WINE" = 1 ]; then
+  DEPS+=(--wine)
+else
+  DEPS+=(--native)
+fi
+if [ "$SHOWN" = 0 ] && [ "$WEB" = 0 ]; then DEPS+=(--headless); fi
 if [ "$PRINT_DEPS" = 1 ]; then exec scripts/install-deps.sh --print "${DEPS[@]}"; fi
 scripts/install-deps.sh "${DEPS[@]}"
+
+if [ "$WEB" = 1 ]; then
+  # The page alone: the web preset without its tests.
+  [ -n "$BUILD_DIR" ] || BUILD_DIR="build/run-web"
+  echo "=== Building the browser build in $BUILD_DIR"
+  cmake --preset web -B "$BUILD_DIR" -DGLIMMERAX_TESTS=OFF >/dev/null
+  cmake --build "$BUILD_DIR" --target glimmerax
+  BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
+  if [ "$SHOWN" = 1 ]; then
+    exec node scripts/lib/web_server.mjs "$BUILD_DIR/web" "$PORT"
+  fi
+  # Headless: the browser tests' driver, at its pinned version, runs the page.
+  echo "=== No display: running the page in headless Chromium for ${RUN_SECONDS}s"
+  mkdir -p "$BUILD_DIR/npm"
+  cp tests/web/package.json tests/web/package-lock.json "$BUILD_DIR/npm/"
+  (cd "$BUILD_DIR/npm" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+  [ -n "$SCREENSHOT" ] || SCREENSHOT="$BUILD_DIR/screenshot.png"
+  GLIMMERAX_NODE_MODULES="$BUILD_DIR/npm/node_modules" exec node tests/web/screenshot.mjs "$BUILD_DIR/web" "$RUN_SECONDS" "$SCREENSHOT"
+fi
 
 if [ "$WINE" = 1 ]; then PRESET=run-cross; else PRESET=run; fi
 [ -n "$BUILD_DIR" ] || BUILD_DIR="build/$PRESET"

@@ -5,6 +5,9 @@
 #   sanitize - Linux, clang, ASan + UBSan + LeakSanitizer: unit, platform and the
 #              real program end to end, fuzzing (bounded)
 #   cross    - 32-bit Windows, MinGW-w64: unit and end-to-end tests under Wine
+#   web      - the browser build, emscripten: the engine's unit tests on node, the
+#              page in headless Chromium (keys, boxes, the end, frames against the
+#              native build's capture tool, so it comes after native)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +15,7 @@ scripts/install-deps.sh --test
 
 JOBS="${JOBS:-$(nproc)}"
 FAILED=()
-for PRESET in native sanitize cross; do
+for PRESET in native sanitize cross web; do
   echo "=== $PRESET: configure and build"
   cmake --preset "$PRESET" >/dev/null
   cmake --build --preset "$PRESET" -- -j"$JOBS"

@@ -12,6 +12,8 @@
 //   --seconds S     length of a loop or video (default 6)
 //   --grid N        GridSize 5..50 (default 25, the program's start)
 //   --pictures DIR  where chrome.bmp and background.bmp are (default: the build's)
+//   --keys KEYS     option keys pressed once each, in order, before the
+//                   first frame (E, S, W), as HandleKeys applies them
 //
 // Frame n is drawn with ElapsedTime = n * 1000/60 ms, rounded to the whole
 // millisecond, and played at 60 frames a second: the motion the program shows
@@ -118,9 +120,12 @@ std::vector<uint8_t> DrawRgb(int32_t Time)
     return Rgb;
 }
 
-bool WriteSingle(const std::string& Path, int32_t Time)
+bool WriteSingle(const std::string& Path, int32_t Time, bool AfterKeys)
 {
     ElapsedTime = Time;
+    // A running program draws its backdrop in the colour the frame before
+    // left; after a look key that is no longer the start's white.
+    if (AfterKeys) DrawFrame();
     DrawFrame();
     FrameImage Frame = ReadFrame();
     // Opaque, as a window shows it: the clear colour's alpha 0 is not seen.
@@ -165,7 +170,7 @@ bool WriteEncoded(const std::string& Path, int Width, int Height, int64_t Count)
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: glimmerax_capture [--size WxH] [--time MS] [--seconds S] [--grid N] [--pictures DIR] "
+                 "usage: glimmerax_capture [--size WxH] [--time MS] [--seconds S] [--grid N] [--pictures DIR] [--keys ESW] "
                  "OUTPUT(.png|.webp|.gif|.apng|.webm|.mp4|-)\n");
     return 2;
 }
@@ -187,6 +192,7 @@ int main(int argc, char** argv)
     long Width = 800, Height = 600, Time = 0, Seconds = 6, Grid = 25;
     std::string Pictures = GLIMMERAX_PICTURE_DIR;
     std::string Output;
+    std::string OptionKeys;
     for (int I = 1; I < argc; I++) {
         const std::string Arg = argv[I];
         const bool HasValue = I + 1 < argc;
@@ -204,6 +210,9 @@ int main(int argc, char** argv)
             if (!ParseInt(argv[++I], 5, 50, Grid)) return Usage();
         } else if (Arg == "--pictures" && HasValue) {
             Pictures = argv[++I];
+        } else if (Arg == "--keys" && HasValue) {
+            OptionKeys = argv[++I];
+            if (OptionKeys.find_first_not_of("ESW") != std::string::npos) return Usage();
         } else if ((Arg.empty() || Arg[0] != '-' || Arg == "-") && Output.empty()) {
             Output = Arg;
         } else {
@@ -221,11 +230,15 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!StartProgram(static_cast<int>(Width), static_cast<int>(Height), static_cast<int>(Grid))) return 1;
+    for (char Key : OptionKeys) {
+        Keys[static_cast<unsigned char>(Key)] = true;
+        HandleKeys();
+    }
 
     bool Ok;
     const int64_t Count = static_cast<int64_t>(Seconds) * FramesPerSecond;
     if (Single) {
-        Ok = WriteSingle(Output, static_cast<int32_t>(Time));
+        Ok = WriteSingle(Output, static_cast<int32_t>(Time), !OptionKeys.empty());
     } else if (Output == "-") {
         std::signal(SIGPIPE, SIG_IGN);
         Ok = WriteFrames(stdout, Count);

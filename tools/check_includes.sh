@@ -21,6 +21,8 @@ MAY_INCLUDE=(
   "shell/                 shell/ render/ iso/ platform/ common/"
   # The Linux program's entry: main() hands over to WinMain.
   "platform/sdl/main.cpp  platform/ shell/"
+  # The browser program's entry, the same hand-over.
+  "platform/web/main.cpp  platform/ shell/"
   # The capture tool drives the program's own start-up and frame offscreen.
   "tools/capture.cpp      tools/ render/ iso/ platform/ common/"
   "tools/offscreen.cpp    tools/ platform/"

@@ -39,11 +39,15 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     if (lpFileName == nullptr || dwDesiredAccess != GENERIC_READ || dwCreationDisposition != OPEN_EXISTING) {
         return INVALID_HANDLE_VALUE;
     }
-    int Descriptor = open(lpFileName, O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO with no writer would hold the open forever.
+    int Descriptor = open(lpFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (Descriptor < 0) return INVALID_HANDLE_VALUE;
-    // Windows does not open directories as files.
+    // Only plain files: a directory, FIFO, socket or device is not a file the
+    // program can read to its end.
     struct stat Status;
-    if (fstat(Descriptor, &Status) != 0 || S_ISDIR(Status.st_mode)) {
+    int Flags = fcntl(Descriptor, F_GETFL);
+    if (fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode) || Flags < 0 ||
+        fcntl(Descriptor, F_SETFL, Flags & ~O_NONBLOCK) != 0) {
         close(Descriptor);
         return INVALID_HANDLE_VALUE;
     }
@@ -72,6 +76,15 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
     }
     if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = Total;
     return Result;
+}
+
+DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
+{
+    struct stat Status;
+    if (fstat(DescriptorFromHandle(hFile), &Status) != 0 || Status.st_size < 0) return INVALID_FILE_SIZE;
+    uint64_t Size = static_cast<uint64_t>(Status.st_size);
+    if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = static_cast<DWORD>(Size >> 32);
+    return static_cast<DWORD>(Size);
 }
 
 BOOL WINAPI CloseHandle(HANDLE hObject)

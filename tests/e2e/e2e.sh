@@ -3,7 +3,7 @@
 # in a folder with the two pictures, and checks it from outside: the title,
 # the keys, the picture, the ways it ends, the boxes of a missing picture.
 #
-#   e2e.sh [--native] [--wineprefix-from DIR] --pictures DIR CASE -- COMMAND...
+#   e2e.sh [--native] [--wineprefix-from DIR] [--forms DIR] --pictures DIR CASE -- COMMAND...
 #
 # COMMAND starts the program, e.g.
 #   build/cross/wine-run.sh build/cross/bin/glimmerax.exe     (Windows, Wine)
@@ -17,20 +17,26 @@
 # one.
 #
 # Cases: escape close grid grid-low grid-high looks missing-chrome
-#        missing-background magick-pictures unsupported-chrome
-# (the last two rewrite the pictures with ImageMagick: its default BMP form
-# with a 124-byte info header, and the 12-byte core header the reader refuses)
+#        missing-background magick-pictures magick-core-header unsupported-chrome
+#        broken-pictures broken-pictures-1..3 fifo-chrome huge-claim-chrome
+# (magick-* rewrite the pictures with ImageMagick: its default BMP form with
+# a 124-byte info header, and the OS/2 12-byte core header; the cases after
+# them take the fixture script's files from --forms: a JPEG inside a BMP,
+# every broken file of its table in turn; a FIFO in place of a picture; and
+# a 300 MB file whose header claims nearly 4 GB)
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
 NATIVE=0
 PICTURES=""
+FORMS=""
 WINEPREFIX_FROM=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --native) NATIVE=1; shift ;;
     --pictures) PICTURES="$2"; shift 2 ;;
+    --forms) FORMS="$2"; shift 2 ;;
     --wineprefix-from) WINEPREFIX_FROM="$2"; shift 2 ;;
     --) break ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
@@ -70,9 +76,20 @@ start() {
   case "$CASE" in
     missing-chrome) cp "$PICTURES/background.bmp" "$RUN/" ;;
     missing-background) cp "$PICTURES/chrome.bmp" "$RUN/" ;;
-    unsupported-chrome)
+    unsupported-chrome | broken-pictures | broken-pictures-[1-3])
+      [ -n "$FORMS" ] || e2e_fail "$CASE needs --forms"
       cp "$PICTURES/background.bmp" "$RUN/"
-      convert "$PICTURES/chrome.bmp" BMP2:"$RUN/chrome.bmp"
+      cp "$FORMS/broken-jpeg-inside.bmp" "$RUN/chrome.bmp"
+      ;;
+    fifo-chrome)
+      cp "$PICTURES/background.bmp" "$RUN/"
+      mkfifo "$RUN/chrome.bmp"
+      ;;
+    huge-claim-chrome)
+      # 8 x 4 pixels, 24 bits, biSizeImage 0xFFFFFF00; sparse, so 300 MB cost no disk.
+      cp "$PICTURES/background.bmp" "$RUN/"
+      printf 'BM\0\0\0\0\0\0\0\0\066\0\0\0\050\0\0\0\010\0\0\0\004\0\0\0\001\0\030\0\0\0\0\0\0\377\377\377' >"$RUN/chrome.bmp"
+      truncate -s 300M "$RUN/chrome.bmp"
       ;;
     *) cp "$PICTURES/chrome.bmp" "$PICTURES/background.bmp" "$RUN/" ;;
   esac
@@ -238,6 +255,60 @@ case "$CASE" in
 
   unsupported-chrome)
     expect_load_failure chrome.bmp 'Unsupported bitmap format'
+    ;;
+
+  fifo-chrome)
+    # Not waited on: the Linux program refuses it at the open; under Wine the
+    # open succeeds and the first read finds nothing.
+    if [ "$NATIVE" = 1 ]; then
+      expect_load_failure chrome.bmp 'Error opening "chrome.bmp'
+    else
+      expect_load_failure chrome.bmp 'Error reading header'
+    fi
+    ;;
+
+  huge-claim-chrome)
+    expect_load_failure chrome.bmp 'Error reading bitmap data'
+    ;;
+
+  broken-pictures | broken-pictures-[1-3])
+    # Every broken file of the table as chrome.bmp in turn: its box, then
+    # the texture box, then exit code 1. broken-pictures-K takes every third
+    # file from the K-th, so that three slow runs can share the table.
+    COUNT=0
+    INDEX=0
+    SHARD="${CASE#broken-pictures}"
+    SHARD="${SHARD#-}"
+    while IFS=$'\t' read -r FILE TEXT; do
+      INDEX=$((INDEX + 1))
+      if [ -n "$SHARD" ] && [ "$INDEX" -gt 1 ] && [ $(((INDEX - 2) % 3 + 1)) != "$SHARD" ]; then continue; fi
+      if [ "$COUNT" -gt 0 ]; then
+        cp "$FORMS/$FILE" "$RUN/chrome.bmp"
+        e2e_start_program "$RUN" "$@"
+      fi
+      e2e_note "$FILE: expecting '$TEXT'"
+      expect_load_failure chrome.bmp "$TEXT"
+      expect_no_sanitizer_report
+      COUNT=$((COUNT + 1))
+    done < <(grep -v '^broken-jpeg-inside.bmp' "$FORMS/broken.txt" | { printf 'broken-jpeg-inside.bmp\tUnsupported bitmap format\n'; cat; })
+    e2e_note "$COUNT broken files, each refused"
+    ;;
+
+  magick-core-header)
+    # The OS/2 core header ImageMagick writes as BMP2: the same picture.
+    ID="$(ready_window)"
+    REFERENCE="$E2E_STATE/reference.png"
+    e2e_patch "$ID" "$REFERENCE"
+    e2e_wait_patch "$ID" "$REFERENCE" same
+    end_with_escape "$ID"
+    expect_no_sanitizer_report
+    for PICTURE in chrome.bmp background.bmp; do convert "$PICTURES/$PICTURE" BMP2:"$RUN/$PICTURE"; done
+    HEADER="$(od -An -tu4 -j14 -N4 "$RUN/background.bmp" | tr -d ' ')"
+    [ "$HEADER" = 12 ] || e2e_fail "ImageMagick wrote a $HEADER-byte header, expected 12"
+    e2e_start_program "$RUN" "$@"
+    ID="$(ready_window)"
+    e2e_wait_patch "$ID" "$REFERENCE" same
+    end_with_escape "$ID"
     ;;
 
   magick-pictures)

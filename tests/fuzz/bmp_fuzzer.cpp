@@ -1,7 +1,9 @@
 // LoadBmp on arbitrary bytes, through the fake's in-memory files. Besides the
 // sanitizers' own checks, every accepted picture must hold the bytes the
 // texture upload reads, no header may buy more memory than the file could
-// fill, and nothing but the pixels handed out may stay on the heap.
+// fill (a decoded picture may be larger than its file, by at most what a
+// 1-bit pixel or an RLE run expands to), and nothing but the pixels handed
+// out may stay on the heap.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         __builtin_trap();
     }
 
+    // An RLE byte may paint 256 pixels of 3 bytes, with up to 3 fill bytes
+    // for each row; tiny RLE files still get 65536 pixels.
     const size_t ReadStep = size_t(4) << 20;
     for (size_t Allocated : FakeWin32::HeapAllocations()) {
-        if (Allocated > ReadStep && Allocated > Size) __builtin_trap();
+        if (Allocated > ReadStep && Allocated > 6 * 256 * Size) __builtin_trap();
     }
     if (FakeWin32::OpenHandleCount() != 0) __builtin_trap();
     // Only the pixels handed out may still be held.

@@ -38,6 +38,7 @@ NATIVE="$(list "$DEPS" --print native)"
 HEADLESS="$(list "$DEPS" --print headless)"
 WINE="$(list "$DEPS" --print wine)"
 PACKAGE="$(list "$DEPS" --print package)"
+WEB="$(list "$DEPS" --print web)"
 TEST="$(list "$DEPS" --print test)"
 [ "$(list "$DEPS" --print)" = "$NATIVE" ] || fail "the default profile is not the native one"
 
@@ -49,7 +50,10 @@ holds_all wine "$WINE" g++-mingw-w64-i686-posix wine wine32:i386
 holds_none wine "$WINE" "${TEST_PATTERNS[@]}" 'libsdl2'
 holds_all package "$PACKAGE" g++-mingw-w64-i686-posix libsdl2-dev dpkg-dev
 holds_none package "$PACKAGE" '^wine' ':i386$' "${TEST_PATTERNS[@]}"
-for OTHER in "$NATIVE" "$HEADLESS" "$WINE" "$PACKAGE"; do
+holds_all package "$PACKAGE" emscripten
+holds_all web "$WEB" emscripten nodejs chromium cmake ninja-build
+holds_none web "$WEB" "${WINE_PATTERNS[@]}" "${TEST_PATTERNS[@]}" "${HEADLESS_PATTERNS[@]}" 'libsdl2'
+for OTHER in "$NATIVE" "$HEADLESS" "$WINE" "$PACKAGE" "$WEB"; do
   holds_all test "$TEST" $OTHER
 done
 holds_all test "$TEST" libgtest-dev libbenchmark-dev libosmesa6-dev lintian weston libdecor-0-plugin-1-cairo ffmpeg zip unzip
@@ -58,11 +62,13 @@ holds_all test "$TEST" libgtest-dev libbenchmark-dev libosmesa6-dev lintian west
 RUN_SHOWN="$(DISPLAY= WAYLAND_DISPLAY=wayland-test list "$RUN" --print-deps)"
 RUN_HEADLESS="$(list "$RUN" --headless --print-deps)"
 RUN_WINE="$(list "$RUN" --wine --headless --print-deps)"
+RUN_WEB="$(list "$RUN" --web --headless --print-deps)"
 [ "$RUN_SHOWN" = "$NATIVE" ] || fail "run.sh on a display asks for more than the native profile: $(comm -13 <(echo "$NATIVE") <(echo "$RUN_SHOWN") | tr '\n' ' ')"
 holds_none "run.sh --headless" "$RUN_HEADLESS" "${WINE_PATTERNS[@]}" "${TEST_PATTERNS[@]}"
 holds_all "run.sh --headless" "$RUN_HEADLESS" xvfb xdotool imagemagick
 holds_none "run.sh --wine" "$RUN_WINE" "${TEST_PATTERNS[@]}"
 holds_all "run.sh --wine" "$RUN_WINE" wine32:i386 g++-mingw-w64-i686-posix xvfb
+[ "$RUN_WEB" = "$WEB" ] || fail "run.sh --web asks for other than the web profile: $(echo $RUN_WEB)"
 
 # Every name is one the package lists know (a typo would only show on a
 # fresh machine).
@@ -74,4 +80,4 @@ if command -v apt-cache >/dev/null && ! apt-cache show $TEST >/dev/null 2>&1; th
 fi
 
 [ "$FAILED" = 0 ] || exit 1
-echo "PASS: native $(wc -l <<<"$NATIVE"), headless $(wc -l <<<"$HEADLESS"), wine $(wc -l <<<"$WINE"), package $(wc -l <<<"$PACKAGE"), test $(wc -l <<<"$TEST") packages listed"
+echo "PASS: native $(wc -l <<<"$NATIVE"), headless $(wc -l <<<"$HEADLESS"), wine $(wc -l <<<"$WINE"), package $(wc -l <<<"$PACKAGE"), web $(wc -l <<<"$WEB"), test $(wc -l <<<"$TEST") packages listed"

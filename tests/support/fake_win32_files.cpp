@@ -17,6 +17,8 @@ struct OpenFile {
 };
 
 std::map<std::string, std::vector<uint8_t>> Files;
+std::map<std::string, uint64_t> ReportedSizes;
+std::vector<std::string> NonFiles;
 std::vector<OpenFile> Handles;  // handle value = index + 1, never reused until reset
 std::vector<FakeWin32::FileOpen> OpenLog;
 std::vector<FakeWin32::FileRead> ReadLog;
@@ -32,6 +34,8 @@ OpenFile* FindHandle(HANDLE Handle)
 void ResetFiles()
 {
     Files.clear();
+    ReportedSizes.clear();
+    NonFiles.clear();
     Handles.clear();
     OpenLog.clear();
     ReadLog.clear();
@@ -84,6 +88,10 @@ bool AddFileFromDisk(const std::string& Name, const std::string& Path)
 
 void RemoveFile(const std::string& Name) { Files.erase(Name); }
 
+void AddNonFile(const std::string& Name) { NonFiles.push_back(Name); }
+
+void SetReportedFileSize(const std::string& Name, uint64_t Size) { ReportedSizes[Name] = Size; }
+
 const std::vector<FileOpen>& FileOpens() { return OpenLog; }
 const std::vector<FileRead>& FileReads() { return ReadLog; }
 
@@ -108,6 +116,9 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     OpenLog.push_back(FakeWin32::FileOpen{Name, dwDesiredAccess, dwShareMode, lpSecurityAttributes != nullptr,
                                           dwCreationDisposition, dwFlagsAndAttributes, hTemplateFile != nullptr});
     if (FakeWin32::ShouldFail("CreateFileA")) return INVALID_HANDLE_VALUE;
+    for (const std::string& NonFile : NonFiles) {
+        if (NonFile == Name) return INVALID_HANDLE_VALUE;
+    }
     if (Files.find(Name) == Files.end()) return INVALID_HANDLE_VALUE;
     Handles.push_back(OpenFile{Name, 0, true});
     return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Handles.size()));
@@ -137,6 +148,19 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
     if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = static_cast<DWORD>(Count);
     ReadLog.push_back(FakeWin32::FileRead{Name, Offset, nNumberOfBytesToRead, static_cast<DWORD>(Count)});
     return TRUE;
+}
+
+DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
+{
+    OpenFile* File = FindHandle(hFile);
+    FakeWin32::Record("GetFileSize(" + (File != nullptr ? File->Name : std::string("?")) + ")");
+    if (FakeWin32::ShouldFail("GetFileSize") || File == nullptr) return INVALID_FILE_SIZE;
+    auto Found = Files.find(File->Name);
+    uint64_t Size = Found != Files.end() ? Found->second.size() : 0;
+    auto Reported = ReportedSizes.find(File->Name);
+    if (Reported != ReportedSizes.end()) Size = Reported->second;
+    if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = static_cast<DWORD>(Size >> 32);
+    return static_cast<DWORD>(Size);
 }
 
 BOOL WINAPI CloseHandle(HANDLE hObject)

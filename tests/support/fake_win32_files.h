@@ -4,10 +4,11 @@
 // read, and the open-handle count.
 //
 // Lines in FakeWin32::Calls():
-//   "CreateFileA(<name>)"  "ReadFile(<name>, <requested>)"  "CloseHandle(<name>)"
+//   "CreateFileA(<name>)"  "ReadFile(<name>, <requested>)"  "GetFileSize(<name>)"
+//   "CloseHandle(<name>)"
 // Each of these functions can be made to fail with FakeWin32::FailCall:
 // CreateFileA gives INVALID_HANDLE_VALUE, ReadFile FALSE with 0 bytes,
-// CloseHandle FALSE.
+// GetFileSize INVALID_FILE_SIZE, CloseHandle FALSE.
 // FakeWin32::Reset() forgets the files and the logs.
 
 #include <cstdint>
@@ -24,6 +25,12 @@ void AddFile(const std::string& Name, const std::vector<uint8_t>& Bytes);
 // cannot be read.
 bool AddFileFromDisk(const std::string& Name, const std::string& Path);
 void RemoveFile(const std::string& Name);
+// A path that names something other than a plain file (a FIFO, a device):
+// CreateFileA refuses it, as the real sides do.
+void AddNonFile(const std::string& Name);
+// The size GetFileSize reports for a file, in place of its length (a file
+// far larger than the test holds in memory); cleared by Reset.
+void SetReportedFileSize(const std::string& Name, uint64_t Size);
 
 struct FileOpen {
     std::string Name;

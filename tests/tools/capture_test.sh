@@ -17,6 +17,12 @@ cmp -s "$WORK/a.png" "$WORK/b.png" || fail "two frames at the same time and size
 if cmp -s "$WORK/a.png" "$WORK/c.png"; then fail "frames 17 ms apart are the same"; fi
 [ "$(identify -format '%wx%h' "$WORK/a.png")" = 320x240 ] || fail "the frame is not 320x240"
 
+# Option keys: W changes the look, W twice gives it back, bit for bit.
+"$CAPTURE" --size 320x240 --time 4321 --keys W "$WORK/w.png"
+"$CAPTURE" --size 320x240 --time 4321 --keys WW "$WORK/ww.png"
+if cmp -s "$WORK/a.png" "$WORK/w.png"; then fail "--keys W gives the filled look"; fi
+cmp -s "$WORK/a.png" "$WORK/ww.png" || fail "--keys WW does not give the filled look back"
+
 "$CAPTURE" --size 160x120 --seconds 1 "$WORK/a.webp"
 "$CAPTURE" --size 160x120 --seconds 1 "$WORK/b.webp"
 cmp -s "$WORK/a.webp" "$WORK/b.webp" || fail "two loops of the same length and size differ"
@@ -31,7 +37,7 @@ done
 CODE=0
 "$CAPTURE" --pictures "$WORK" "$WORK/none.png" 2>"$WORK/err" || CODE=$?
 [ "$CODE" = 1 ] && grep -q "chrome.bmp" "$WORK/err" || fail "missing pictures: exit $CODE, '$(cat "$WORK/err")'"
-for BAD in "--size 0x10 x.png" "--grid 51 x.png" "x.bmp" "--time x.png"; do
+for BAD in "--size 0x10 x.png" "--grid 51 x.png" "x.bmp" "--time x.png" "--keys Q x.png"; do
   CODE=0
   # shellcheck disable=SC2086
   "$CAPTURE" $BAD 2>/dev/null || CODE=$?

@@ -80,7 +80,11 @@ void PrintPhases(int32_t Size, int Frames, int Repetitions)
 int main(int argc, char** argv)
 {
     const int Repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+#if defined(__i386__) || defined(__x86_64__)
     std::printf("avx %s\n", __builtin_cpu_supports("avx") ? "yes" : "no");
+#else
+    std::printf("avx no\n");  // not an x86 build (WebAssembly)
+#endif
     for (int32_t Size : {25, 50}) {
         // About 10 ms of the engine per repetition.
         const int Frames = Size == 50 ? 16 : 64;

@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -58,6 +61,79 @@ TEST(PosixFiles, WhatCannotBeOpenedIsAnInvalidHandle)
         EXPECT_EQ(CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
                   INVALID_HANDLE_VALUE);
     }
+}
+
+// Only plain files open: a FIFO with no writer would block a plain open
+// forever, and a device never ends. Refused at once, not waited on.
+TEST(PosixFiles, OnlyPlainFilesOpen)
+{
+    std::string Fifo = TempPath("glimmerax_fifo.bmp");
+    std::remove(Fifo.c_str());
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+    for (std::string Path : {Fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+        SCOPED_TRACE(Path);
+        EXPECT_EQ(CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
+                  INVALID_HANDLE_VALUE);
+    }
+    // Through the reader: the box of a file that cannot be opened.
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint8_t* Pixels = nullptr;
+    ShownTexts.clear();
+    LoadBmp(Fifo.c_str(), Width, Height, Pixels);
+    EXPECT_EQ(ShownTexts, std::vector<std::string>{"Error opening \"" + Fifo});
+    EXPECT_EQ(Pixels, nullptr);
+    std::remove(Fifo.c_str());
+}
+
+// The size of a plain file, past 4 GB too (a sparse file costs no disk),
+// and reads from the handle still block as a plain file's do.
+TEST(PosixFiles, FileSizeInTwoHalves)
+{
+    std::string Path = TempPath("glimmerax_sparse.bin");
+    int Descriptor = open(Path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    ASSERT_GE(Descriptor, 0);
+    ASSERT_EQ(ftruncate(Descriptor, (off_t(5) << 30) + 7), 0);
+    close(Descriptor);
+    HANDLE File = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(File, INVALID_HANDLE_VALUE);
+    DWORD High = 99;
+    EXPECT_EQ(GetFileSize(File, &High), (1u << 30) + 7);
+    EXPECT_EQ(High, 1u);
+    EXPECT_EQ(fcntl(static_cast<int>(reinterpret_cast<intptr_t>(File) - 1), F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_TRUE(CloseHandle(File));
+    std::remove(Path.c_str());
+}
+
+// A 300 MB file whose header claims nearly 4 GB of pixels: refused by its
+// size, with the reader's box, before anything is read or held.
+TEST(PosixFiles, ClaimPastTheFileIsRefusedUnread)
+{
+    std::string Path = TempPath("glimmerax_claims_4gb.bmp");
+    {
+        std::vector<uint8_t> Header(54, 0);
+        Header[0] = 'B';
+        Header[1] = 'M';
+        Header[10] = 54;
+        Header[14] = 40;
+        Header[18] = 8;    // 8 x 4
+        Header[22] = 4;
+        Header[26] = 1;
+        Header[28] = 24;
+        const uint32_t Claimed = 0xFFFFFF00u;
+        for (int I = 0; I < 4; I++) Header[34 + I] = static_cast<uint8_t>(Claimed >> (8 * I));
+        std::ofstream Out(Path, std::ios::binary);
+        Out.write(reinterpret_cast<const char*>(Header.data()), Header.size());
+    }
+    ASSERT_EQ(truncate(Path.c_str(), off_t(300) << 20), 0);
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint8_t* Pixels = nullptr;
+    ShownTexts.clear();
+    LoadBmp(Path.c_str(), Width, Height, Pixels);
+    EXPECT_EQ(ShownTexts, std::vector<std::string>{"Error reading bitmap data"});
+    EXPECT_EQ(Pixels, nullptr);
+    std::remove(Path.c_str());
 }
 
 TEST(PosixFiles, GeneratedChromeLoadsThroughTheRealFiles)

@@ -66,6 +66,26 @@ std::vector<uint8_t> CoreHeaderFile()
     return Out;
 }
 
+// One row of counting bytes from First, BGR swapped to RGB, Width pixels,
+// then zero fill up to Stride.
+std::vector<uint8_t> SwappedRow(uint32_t First, uint32_t Width, uint32_t Stride)
+{
+    std::vector<uint8_t> Row(Stride, 0);
+    for (uint32_t X = 0; X < Width; X++) {
+        Row[3 * X] = static_cast<uint8_t>(First + 3 * X + 2);
+        Row[3 * X + 1] = static_cast<uint8_t>(First + 3 * X + 1);
+        Row[3 * X + 2] = static_cast<uint8_t>(First + 3 * X);
+    }
+    return Row;
+}
+
+std::vector<uint8_t> Rows(const std::vector<std::vector<uint8_t>>& Parts)
+{
+    std::vector<uint8_t> Out;
+    for (const std::vector<uint8_t>& Part : Parts) Out.insert(Out.end(), Part.begin(), Part.end());
+    return Out;
+}
+
 std::vector<ReaderCase> ReaderCases()
 {
     std::vector<ReaderCase> Cases;
@@ -108,10 +128,13 @@ std::vector<ReaderCase> ReaderCases()
         // An empty picture is no picture: no buffer, no box of the reader's.
         Cases.push_back({"ZeroWidth", true, BmpFile(Fields(0, 2), 0, 0), nullptr, 0, 2, false, {}});
         Cases.push_back({"ZeroHeight", true, BmpFile(Fields(8, 0), 0, 0), nullptr, 8, 0, false, {}});
-        // ... unless biSizeImage hands over bytes anyway; nothing is swapped.
+        // ... and one that announces bytes anyway is no usable picture.
         BmpFields F = Fields(0, 0);
         F.SizeImage = 12;
-        Cases.push_back({"ZeroSizeWithSizeImage", true, BmpFile(F, 0, 12), nullptr, 0, 0, true, SwappedCounting(12, 0)});
+        Cases.push_back({"ZeroSizeWithSizeImage", true, BmpFile(F, 0, 12), Unsupported, KeptWidth, KeptHeight, false, {}});
+        F = Fields(8, 0);
+        F.SizeImage = 24;
+        Cases.push_back({"ZeroHeightWithSizeImage", true, BmpFile(F, 0, 24), Unsupported, KeptWidth, KeptHeight, false, {}});
     }
     Cases.push_back({"Empty", true, {}, "Error reading header", KeptWidth, KeptHeight, false, {}});
     Cases.push_back({"FileHeaderOnly", true, Cut(Good, 14), "Error reading header", KeptWidth, KeptHeight, false, {}});
@@ -134,10 +157,12 @@ std::vector<ReaderCase> ReaderCases()
         Cases.push_back({"InfoHeader124WithPalette", true, WithInfoHeaderSize(BmpFile(F, 32, 24), 124), nullptr, 4, 2,
                          true, SwappedCounting(24, 8)});
     }
+    // The OS/2 core header: the same picture, complete only with its 12 bytes.
+    Cases.push_back({"CoreHeader", true, CoreHeaderFile(), nullptr, 4, 2, true, SwappedCounting(24, 8)});
+    Cases.push_back({"CoreHeaderCut", true, Cut(CoreHeaderFile(), 20), "Error reading header", KeptWidth, KeptHeight,
+                     false, {}});
     // Header forms the reader does not know, refused by their size alone.
-    Cases.push_back({"CoreHeader", true, CoreHeaderFile(), Unsupported, KeptWidth, KeptHeight, false, {}});
-    Cases.push_back({"CoreHeaderCut", true, Cut(CoreHeaderFile(), 20), Unsupported, KeptWidth, KeptHeight, false, {}});
-    for (uint32_t Size : {0u, 12u, 16u, 39u, 41u, 64u, 100u, 123u, 125u, 0xFFFFFFFFu}) {
+    for (uint32_t Size : {0u, 39u, 41u, 100u, 123u, 125u, 0xFFFFFFFFu}) {
         std::string Title = "InfoHeaderSize" + std::to_string(Size);
         Cases.push_back({Title, true, WithInfoHeaderSize(Good, Size), Unsupported, KeptWidth,
                          KeptHeight, false, {}});
@@ -152,13 +177,6 @@ std::vector<ReaderCase> ReaderCases()
     std::vector<Rejected> Rejects;
     auto Add = [&](const char* Title, BmpFields F) { Rejects.push_back({Title, F}); };
     BmpFields F = Fields(4, 2);
-    F.BitCount = 32;
-    Add("ThirtyTwoBit", F);
-    F = Fields(4, 2);
-    F.BitCount = 8;
-    F.ClrUsed = 256;
-    Add("EightBitPalette", F);
-    F = Fields(4, 2);
     F.BitCount = 0;
     Add("ZeroBitCount", F);
     F = Fields(4, 2);
@@ -167,11 +185,8 @@ std::vector<ReaderCase> ReaderCases()
     F = Fields(4, 2);
     F.Compression = 3;
     Add("BitFields", F);
-    Add("TopDown", Fields(4, -2));
     Add("NegativeWidth", Fields(-4, 2));
     Add("BothNegative", Fields(-4, -2));
-    Add("RowsWithFillBytes", Fields(3, 2));
-    Add("WidthFive", Fields(5, 1));
     Add("Overflowing", Fields(65536, 65536));
     // 4 * 22369622 * 24 is the first product past 2^31 - 1.
     Add("ProductJustOverflows", Fields(4, 22369622));
@@ -187,6 +202,28 @@ std::vector<ReaderCase> ReaderCases()
     Add("PaletteLengthWraps", F);
     for (const Rejected& R : Rejects) {
         Cases.push_back({R.Title, true, BmpFile(R.F, 0, 24), Unsupported, KeptWidth, KeptHeight, false, {}});
+    }
+
+    // Forms past the plain one, on the same counting bytes.
+    Cases.push_back({"TopDownFlipped", true, BmpFile(Fields(4, -2), 0, 24), nullptr, 4, 2, true,
+                     Rows({SwappedRow(13, 4, 12), SwappedRow(1, 4, 12)})});
+    Cases.push_back({"RowsWithFillBytes", true, BmpFile(Fields(3, 2), 0, 24), nullptr, 3, 2, true,
+                     Rows({SwappedRow(1, 3, 12), SwappedRow(13, 3, 12)})});
+    Cases.push_back({"WidthFive", true, BmpFile(Fields(5, 1), 0, 16), nullptr, 5, 1, true,
+                     Rows({SwappedRow(1, 5, 16)})});
+    Cases.push_back({"WidthFiveCut", true, BmpFile(Fields(5, 1), 0, 15), "Error reading bitmap data", 5, 1, false, {}});
+    {
+        F = Fields(4, 2);
+        F.BitCount = 32;
+        Cases.push_back({"ThirtyTwoBitCut", true, BmpFile(F, 0, 24), "Error reading bitmap data", 4, 2, false, {}});
+        F.BitCount = 8;
+        F.ClrUsed = 16;
+        Cases.push_back({"EightBitPaletteCut", true, BmpFile(F, 0, 24), "Error reading palette", KeptWidth,
+                         KeptHeight, false, {}});
+        // Index 0xEE of a palette of 0xEE bytes: beyond the two entries.
+        F.ClrUsed = 2;
+        Cases.push_back({"EightBitIndexBeyondPalette", true, BmpFile(F, 8, 8), "Error reading bitmap data", 4, 2,
+                         false, {}});
     }
     return Cases;
 }
@@ -381,8 +418,8 @@ TEST_F(LoadBmpTest, AnnouncedLengthsBeyondTheFileAllocateLittle)
     }
 }
 
-// Pictures past the reader's step size arrive in several reads; the result
-// must be the same as one read would give.
+// Pictures past the reader's step size are first held against the file's
+// size, then read whole into one buffer of their own length.
 TEST_F(LoadBmpTest, LargePictureReadInStepsArrivesWhole)
 {
     const int32_t Side = 1200;  // 4.32 MB of pixels
@@ -415,6 +452,81 @@ TEST_F(LoadBmpTest, LargePictureReadInStepsArrivesWhole)
     ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
     EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Error reading bitmap data");
     EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 0);
+}
+
+// A header claiming nearly 4 GB in a 300 MB file (what a 32-bit program
+// cannot even allocate): refused by the file's size, nothing allocated; and
+// a file whose size cannot be told is refused the same way.
+TEST_F(LoadBmpTest, ClaimsPastTheFileSizeAllocateNothing)
+{
+    BmpFields F = Fields(4, 2);
+    F.SizeImage = 0xFFFFFF00u;
+    for (bool SizeFails : {false, true}) {
+        SCOPED_TRACE(SizeFails ? "size unknown" : "300 MB file");
+        FakeWin32::Reset();
+        FakeWin32::AddFile(Name, BmpFile(F, 0, 24));
+        FakeWin32::SetReportedFileSize(Name, 300u << 20);
+        if (SizeFails) FakeWin32::FailCall("GetFileSize");
+        int32_t Width = 0;
+        int32_t Height = 0;
+        uint8_t* Pixels = nullptr;
+        LoadBmp(Name, Width, Height, Pixels);
+        EXPECT_EQ(Pixels, nullptr);
+        ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
+        EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Error reading bitmap data");
+        EXPECT_TRUE(FakeWin32::HeapAllocations().empty());
+        EXPECT_EQ(FakeWin32::OpenHandleCount(), 0);
+        std::vector<std::string> Expected = {"CreateFileA(test.bmp)", "ReadFile(test.bmp, 14)",
+                                             "ReadFile(test.bmp, 40)", "GetFileSize(test.bmp)",
+                                             "CloseHandle(test.bmp)",
+                                             "MessageBoxA(BMP Unit: Error reading bitmap data)"};
+        EXPECT_EQ(FakeWin32::Calls(), Expected);
+    }
+}
+
+// The other forms hold the pixel block against the file's size too, and a
+// large enough file is read.
+TEST_F(LoadBmpTest, OtherFormsCheckTheFileSizeFirst)
+{
+    BmpFields F = Fields(3, 2);  // rows with fill: 12 bytes each
+    FakeWin32::AddFile(Name, BmpFile(F, 0, 24));
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint8_t* Pixels = nullptr;
+    LoadBmp(Name, Width, Height, Pixels);
+    ASSERT_NE(Pixels, nullptr);
+    std::vector<std::string> Expected = {
+        "CreateFileA(test.bmp)", "ReadFile(test.bmp, 14)", "ReadFile(test.bmp, 40)", "GetFileSize(test.bmp)",
+        "GetProcessHeap()",      "HeapAlloc(24)",          "ReadFile(test.bmp, 24)", "CloseHandle(test.bmp)",
+        "GetProcessHeap()",      "HeapAlloc(24)",          "GetProcessHeap()",       "HeapFree(24)",
+    };
+    EXPECT_EQ(FakeWin32::Calls(), Expected);
+
+    FakeWin32::Reset();
+    FakeWin32::AddFile(Name, BmpFile(F, 0, 24));
+    FakeWin32::SetReportedFileSize(Name, 54 + 23);
+    Pixels = nullptr;
+    LoadBmp(Name, Width, Height, Pixels);
+    EXPECT_EQ(Pixels, nullptr);
+    ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
+    EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Error reading bitmap data");
+    EXPECT_TRUE(FakeWin32::HeapAllocations().empty());
+}
+
+// A path that is no plain file (a FIFO, a device) is refused at the open,
+// with the box of a file that cannot be opened.
+TEST_F(LoadBmpTest, NoPlainFileIsRefusedAtTheOpen)
+{
+    FakeWin32::AddNonFile("fifo.bmp");
+    int32_t Width = KeptWidth;
+    int32_t Height = KeptHeight;
+    uint8_t* Pixels = nullptr;
+    LoadBmp("fifo.bmp", Width, Height, Pixels);
+    EXPECT_EQ(Pixels, nullptr);
+    ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
+    EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Error opening \"fifo.bmp");
+    EXPECT_EQ(FakeWin32::Calls(), (std::vector<std::string>{"CreateFileA(fifo.bmp)", "MessageBoxA(BMP Unit: Error opening \"fifo.bmp)"}));
+    EXPECT_EQ(Width, KeptWidth);
 }
 
 // Only the delivered byte count decides; a failing read delivers nothing.

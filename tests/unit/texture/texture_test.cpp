@@ -30,6 +30,15 @@ BmpFields Fields(int32_t Width, int32_t Height, uint32_t SizeImage = 0)
     return F;
 }
 
+// A picture whose pixels are a JPEG stream.
+BmpFields JpegInside()
+{
+    BmpFields F = Fields(4, 2);
+    F.BitCount = 0;
+    F.Compression = 4;
+    return F;
+}
+
 // The calls one upload of Pixels makes, recorded by the same recorder.
 std::vector<GlCall> ExpectedUpload(uint32_t Name, int32_t Width, int32_t Height, const std::vector<uint8_t>& Pixels)
 {
@@ -119,22 +128,36 @@ TEST_F(LoadTextureTest, TwoLoadsGiveTwoNamesAndLeaveTheSecondBound)
     EXPECT_EQ(GlRecorder::Calls().back().Op, GlOp::gluBuild2DMipmaps);
 }
 
-// A zero-sized picture that still hands over bytes is uploaded, and GLU's
-// complaint about the size is not looked at.
-TEST_F(LoadTextureTest, ZeroSizedPictureWithBytesIsUploadedAnyway)
+// A zero-sized picture that still hands over bytes is refused like any
+// unusable picture: no texture object, the two boxes, exit code 1.
+TEST_F(LoadTextureTest, ZeroSizedPictureWithBytesIsRefused)
 {
-    GlRecorder::SetBuild2DMipmapsResult(GLU_INVALID_VALUE);
     FakeWin32::AddFile("chrome.bmp", BmpFile(Fields(0, 0, 12), 0, 12));
     uint32_t Name = 0;
+    EXPECT_THROW(LoadTexture("chrome.bmp", Name), FakeWin32::ProcessExit);
+    EXPECT_TRUE(GlRecorder::Calls().empty());
+    ASSERT_EQ(FakeWin32::Boxes().size(), 2u);
+    EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Unsupported bitmap format");
+    EXPECT_EQ(FakeWin32::Boxes()[1].Text, "Unable to load chrome.bmp");
+}
+
+// A picture with fill bytes goes up with its own sides, its rows padded to
+// 4 bytes as GL's unpack alignment takes them.
+TEST_F(LoadTextureTest, RowsWithFillBytesGoUpPadded)
+{
+    std::vector<uint8_t> Rows(2 * 12, 0);
+    for (int Y = 0; Y < 2; Y++) {
+        for (int X = 0; X < 3; X++) {
+            for (int C = 0; C < 3; C++) Rows[Y * 12 + 3 * X + C] = static_cast<uint8_t>(1 + Y * 12 + 3 * X + 2 - C);
+        }
+    }
+    std::vector<GlCall> Expected = ExpectedUpload(1, 3, 2, Rows);
+    FakeWin32::AddFile("chrome.bmp", BmpFile(Fields(3, 2), 0, 24));
+    uint32_t Name = 0;
     EXPECT_TRUE(LoadTexture("chrome.bmp", Name));
-    EXPECT_EQ(Name, 1u);
-    ASSERT_EQ(GlRecorder::Calls().size(), 6u);
-    EXPECT_EQ(GlRecorder::ToText(GlRecorder::Calls()[1]), "glBindTexture(GL_TEXTURE_2D, 1)");
-    const GlCall& Upload = GlRecorder::Calls()[5];
-    EXPECT_EQ(Upload.Op, GlOp::gluBuild2DMipmaps);
-    EXPECT_EQ(Upload.Args[2], 0u);
-    EXPECT_EQ(Upload.Args[3], 0u);
+    EXPECT_EQ(GlRecorder::Calls(), Expected);
     EXPECT_TRUE(FakeWin32::Boxes().empty());
+    EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 0);
 }
 
 struct FailureCase {
@@ -153,7 +176,7 @@ TEST_F(LoadTextureTest, FailedLoadShowsBoxesAndExitsWithOne)
          {"BMP Unit|Error opening \"chrome.bmp", "Loading Textures|Unable to load chrome.bmp"}},
         {"short pixel block", "chrome.bmp", true, BmpFile(Fields(4, 2), 0, 20),
          {"BMP Unit|Error reading bitmap data", "Loading Textures|Unable to load chrome.bmp"}},
-        {"unsupported", "background.bmp", true, BmpFile(Fields(3, 2), 0, 18),
+        {"unsupported", "background.bmp", true, BmpFile(JpegInside(), 0, 18),
          {"BMP Unit|Unsupported bitmap format", "Loading Textures|Unable to load background.bmp"}},
         // The one failure the reader does not announce itself.
         {"empty picture", "chrome.bmp", true, BmpFile(Fields(0, 4), 0, 0),

@@ -1,0 +1,214 @@
+// The GL layer's backend on the page's WebGL 1 context: one shader that
+// takes the layer's clip-space vertices and applies the texture
+// environment, one stream buffer for the batches, and the GL 1.1 calls
+// that WebGL has as they are (clear, depth test, viewport, textures).
+
+#include <cstddef>
+
+#include "platform/web/gl_layer.h"
+
+// WebGL's own entry points, which emscripten also exports under these
+// names; the plain gl* names are the layer's.
+extern "C" {
+void emscripten_glActiveTexture(GLenum texture);
+void emscripten_glAttachShader(GLuint program, GLuint shader);
+void emscripten_glBindAttribLocation(GLuint program, GLuint index, const char* name);
+void emscripten_glBindBuffer(GLenum target, GLuint buffer);
+void emscripten_glBindTexture(GLenum target, GLuint texture);
+void emscripten_glBufferData(GLenum target, ptrdiff_t size, const void* data, GLenum usage);
+void emscripten_glClear(GLbitfield mask);
+void emscripten_glClearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
+void emscripten_glCompileShader(GLuint shader);
+GLuint emscripten_glCreateProgram(void);
+GLuint emscripten_glCreateShader(GLenum type);
+void emscripten_glDeleteBuffers(GLsizei n, const GLuint* buffers);
+void emscripten_glDeleteProgram(GLuint program);
+void emscripten_glDeleteShader(GLuint shader);
+void emscripten_glDepthFunc(GLenum func);
+void emscripten_glDisable(GLenum cap);
+void emscripten_glDrawArrays(GLenum mode, GLint first, GLsizei count);
+void emscripten_glEnable(GLenum cap);
+void emscripten_glEnableVertexAttribArray(GLuint index);
+void emscripten_glGenBuffers(GLsizei n, GLuint* buffers);
+void emscripten_glGenTextures(GLsizei n, GLuint* textures);
+void emscripten_glGetProgramiv(GLuint program, GLenum pname, GLint* params);
+void emscripten_glGetShaderiv(GLuint shader, GLenum pname, GLint* params);
+GLint emscripten_glGetUniformLocation(GLuint program, const char* name);
+void emscripten_glLinkProgram(GLuint program);
+void emscripten_glPixelStorei(GLenum pname, GLint param);
+void emscripten_glShaderSource(GLuint shader, GLsizei count, const char* const* string, const GLint* length);
+void emscripten_glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
+                             GLint border, GLenum format, GLenum type, const void* pixels);
+void emscripten_glTexParameteri(GLenum target, GLenum pname, GLint param);
+void emscripten_glUniform1i(GLint location, GLint v0);
+void emscripten_glUseProgram(GLuint program);
+void emscripten_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                      const void* pointer);
+void emscripten_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
+}
+
+namespace {
+
+constexpr GLenum ArrayBuffer = 0x8892;      // GL_ARRAY_BUFFER
+constexpr GLenum StreamDraw = 0x88E0;       // GL_STREAM_DRAW
+constexpr GLenum VertexShader = 0x8B31;     // GL_VERTEX_SHADER
+constexpr GLenum FragmentShader = 0x8B30;   // GL_FRAGMENT_SHADER
+constexpr GLenum CompileStatus = 0x8B81;    // GL_COMPILE_STATUS
+constexpr GLenum LinkStatus = 0x8B82;       // GL_LINK_STATUS
+
+const char* const VertexSource = R"(
+attribute vec4 Clip;
+attribute vec4 Color;
+attribute vec2 TexCoord;
+varying vec4 FragmentColor;
+varying vec2 FragmentTexCoord;
+void main()
+{
+    FragmentColor = Color;
+    FragmentTexCoord = TexCoord;
+    gl_Position = Clip;
+}
+)";
+
+// Texturing: 0 off, 1 GL_MODULATE, 2 GL_REPLACE, 3 GL_DECAL, for RGB textures.
+const char* const FragmentSource = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform int Texturing;
+uniform sampler2D Texture;
+varying vec4 FragmentColor;
+varying vec2 FragmentTexCoord;
+void main()
+{
+    if (Texturing == 0) {
+        gl_FragColor = FragmentColor;
+    } else {
+        vec4 Texel = texture2D(Texture, FragmentTexCoord);
+        if (Texturing == 1) {
+            gl_FragColor = vec4(Texel.rgb * FragmentColor.rgb, FragmentColor.a);
+        } else {
+            gl_FragColor = vec4(Texel.rgb, FragmentColor.a);
+        }
+    }
+}
+)";
+
+GLuint Program;
+GLuint Buffer;
+GLint TexturingLocation;
+
+GLuint Compile(GLenum Type, const char* Source)
+{
+    GLuint Shader = emscripten_glCreateShader(Type);
+    emscripten_glShaderSource(Shader, 1, &Source, nullptr);
+    emscripten_glCompileShader(Shader);
+    GLint Ok = 0;
+    emscripten_glGetShaderiv(Shader, CompileStatus, &Ok);
+    if (!Ok) {
+        emscripten_glDeleteShader(Shader);
+        return 0;
+    }
+    return Shader;
+}
+
+}  // namespace
+
+bool GlBackendAttach()
+{
+    GLuint Vertex = Compile(VertexShader, VertexSource);
+    GLuint Fragment = Compile(FragmentShader, FragmentSource);
+    if (Vertex == 0 || Fragment == 0) return false;
+    Program = emscripten_glCreateProgram();
+    emscripten_glAttachShader(Program, Vertex);
+    emscripten_glAttachShader(Program, Fragment);
+    emscripten_glBindAttribLocation(Program, 0, "Clip");
+    emscripten_glBindAttribLocation(Program, 1, "Color");
+    emscripten_glBindAttribLocation(Program, 2, "TexCoord");
+    emscripten_glLinkProgram(Program);
+    emscripten_glDeleteShader(Vertex);
+    emscripten_glDeleteShader(Fragment);
+    GLint Ok = 0;
+    emscripten_glGetProgramiv(Program, LinkStatus, &Ok);
+    if (!Ok) {
+        emscripten_glDeleteProgram(Program);
+        Program = 0;
+        return false;
+    }
+    emscripten_glUseProgram(Program);
+    TexturingLocation = emscripten_glGetUniformLocation(Program, "Texturing");
+    emscripten_glUniform1i(emscripten_glGetUniformLocation(Program, "Texture"), 0);
+    emscripten_glGenBuffers(1, &Buffer);
+    emscripten_glBindBuffer(ArrayBuffer, Buffer);
+    const GLsizei Stride = sizeof(GlLayerVertex);
+    emscripten_glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<const void*>(offsetof(GlLayerVertex, Clip)));
+    emscripten_glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<const void*>(offsetof(GlLayerVertex, Color)));
+    emscripten_glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<const void*>(offsetof(GlLayerVertex, TexCoord)));
+    for (GLuint Index = 0; Index < 3; Index++) emscripten_glEnableVertexAttribArray(Index);
+    // The layer hands texture levels over with tight rows.
+    emscripten_glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    emscripten_glActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
+void GlBackendDetach()
+{
+    if (Buffer != 0) emscripten_glDeleteBuffers(1, &Buffer);
+    if (Program != 0) emscripten_glDeleteProgram(Program);
+    Buffer = 0;
+    Program = 0;
+}
+
+void GlBackendDraw(const GlLayerBatch& Batch)
+{
+    emscripten_glUniform1i(TexturingLocation, static_cast<GLint>(Batch.Texturing));
+    emscripten_glBufferData(ArrayBuffer, static_cast<ptrdiff_t>(sizeof(GlLayerVertex)) * Batch.Count, Batch.Vertices,
+                            StreamDraw);
+    emscripten_glDrawArrays(Batch.Lines ? GL_LINES : GL_TRIANGLES, 0, Batch.Count);
+}
+
+void GlBackendSetCapability(GLenum Cap, bool On)
+{
+    // Only the depth test reaches WebGL; what else GL 1.1 switches is the
+    // layer's own state, and WebGL would refuse the rest.
+    if (Cap != GL_DEPTH_TEST) return;
+    if (On) {
+        emscripten_glEnable(Cap);
+    } else {
+        emscripten_glDisable(Cap);
+    }
+}
+
+void GlBackendTexImage(int32_t Level, int32_t Width, int32_t Height, const uint8_t* Rgb)
+{
+    emscripten_glTexImage2D(GL_TEXTURE_2D, Level, GL_RGB, Width, Height, 0, GL_RGB, GL_UNSIGNED_BYTE, Rgb);
+}
+
+extern "C" {
+
+void GLAPIENTRY glClear(GLbitfield mask) { emscripten_glClear(mask); }
+
+void GLAPIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
+{
+    emscripten_glClearColor(red, green, blue, alpha);
+}
+
+void GLAPIENTRY glDepthFunc(GLenum func) { emscripten_glDepthFunc(func); }
+
+void GLAPIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    emscripten_glViewport(x, y, width, height);
+}
+
+void GLAPIENTRY glGenTextures(GLsizei n, GLuint* textures) { emscripten_glGenTextures(n, textures); }
+
+void GLAPIENTRY glBindTexture(GLenum target, GLuint texture) { emscripten_glBindTexture(target, texture); }
+
+void GLAPIENTRY glTexParameteri(GLenum target, GLenum pname, GLint param)
+{
+    emscripten_glTexParameteri(target, pname, param);
+}
+
+}  // extern "C"

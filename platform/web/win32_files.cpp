@@ -1,0 +1,93 @@
+// The file side of the Win32 slice in the browser: the program's reads, of
+// the pictures preloaded into the page's in-memory file system.
+
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/web/web_slice.h"
+
+namespace {
+
+// File handles carry the descriptor plus one, so that no valid handle is
+// null and none equals INVALID_HANDLE_VALUE.
+HANDLE HandleFromDescriptor(int Descriptor)
+{
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(Descriptor) + 1);
+}
+
+int DescriptorFromHandle(HANDLE Handle)
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(Handle) - 1);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Only what the program asks for: read access to an existing file.
+HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE hTemplateFile)
+{
+    (void)dwShareMode;
+    (void)lpSecurityAttributes;
+    (void)dwFlagsAndAttributes;
+    (void)hTemplateFile;
+    if (lpFileName == nullptr || dwDesiredAccess != GENERIC_READ || dwCreationDisposition != OPEN_EXISTING) {
+        return INVALID_HANDLE_VALUE;
+    }
+    int Descriptor = open(lpFileName, O_RDONLY);
+    if (Descriptor < 0) return INVALID_HANDLE_VALUE;
+    // Windows does not open directories as files.
+    struct stat Status;
+    if (fstat(Descriptor, &Status) != 0 || S_ISDIR(Status.st_mode)) {
+        close(Descriptor);
+        return INVALID_HANDLE_VALUE;
+    }
+    return HandleFromDescriptor(Descriptor);
+}
+
+// Like a synchronous Win32 read: delivers all that was asked for unless the
+// file ends first.
+BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+                     LPOVERLAPPED lpOverlapped)
+{
+    (void)lpOverlapped;
+    DWORD Total = 0;
+    BOOL Result = TRUE;
+    int Descriptor = DescriptorFromHandle(hFile);
+    char* Target = static_cast<char*>(lpBuffer);
+    while (Total < nNumberOfBytesToRead) {
+        ssize_t Count = read(Descriptor, Target + Total, nNumberOfBytesToRead - Total);
+        if (Count < 0 && errno == EINTR) continue;
+        if (Count < 0) {
+            Result = FALSE;
+            break;
+        }
+        if (Count == 0) break;
+        Total += static_cast<DWORD>(Count);
+    }
+    if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = Total;
+    return Result;
+}
+
+// The size the in-memory file really has, so a header cannot make the
+// reader ask for more than the file holds.
+DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
+{
+    struct stat Status;
+    if (fstat(DescriptorFromHandle(hFile), &Status) != 0 || Status.st_size < 0) return INVALID_FILE_SIZE;
+    uint64_t Size = static_cast<uint64_t>(Status.st_size);
+    if (lpFileSizeHigh != nullptr) *lpFileSizeHigh = static_cast<DWORD>(Size >> 32);
+    return static_cast<DWORD>(Size);
+}
+
+BOOL WINAPI CloseHandle(HANDLE hObject)
+{
+    return close(DescriptorFromHandle(hObject)) == 0 ? TRUE : FALSE;
+}
+
+}  // extern "C"

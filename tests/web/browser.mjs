@@ -1,0 +1,105 @@
+// What the browser tests share: a static server for the built page on
+// 127.0.0.1, headless Chromium with WebGL on SwiftShader, and the page's
+// test hooks (the pinned clock, kept frames, a picture left out).
+
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+const require = createRequire(process.env.GLIMMERAX_NODE_MODULES
+  ? path.resolve(process.env.GLIMMERAX_NODE_MODULES, 'noop.js') : import.meta.url);
+const puppeteer = require('puppeteer-core');
+
+export { serve } from '../../scripts/lib/web_server.mjs';
+
+export function findChromium() {
+  const Named = process.env.GLIMMERAX_CHROMIUM;
+  if (Named) return Named;
+  for (const Name of ['chromium', 'chromium-browser', 'google-chrome', 'google-chrome-stable']) {
+    const Found = spawnSync('sh', ['-c', `command -v ${Name}`], { encoding: 'utf8' });
+    if (Found.status === 0 && Found.stdout.trim()) return Found.stdout.trim();
+  }
+  throw new Error('Chromium not found: install the Debian package chromium, or set GLIMMERAX_CHROMIUM');
+}
+
+// Headless, WebGL on SwiftShader (the GPU switched off would take WebGL
+// with it), nothing fetched from outside, a profile of its own.
+export async function launch(ExtraArgs = []) {
+  const Profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmerax-chromium-'));
+  const Args = [
+    '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-quic', `--user-data-dir=${Profile}`,
+    '--window-size=900,800', ...ExtraArgs,
+  ];
+  if (process.getuid?.() === 0) Args.push('--no-sandbox');
+  const Browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: Args, protocolTimeout: 120000 });
+  const Close = Browser.close.bind(Browser);
+  Browser.close = async () => {
+    await Close();
+    fs.rmSync(Profile, { recursive: true, force: true });
+  };
+  return Browser;
+}
+
+// Opens the page with the test hooks set before its scripts run.
+export async function open(Browser, Url, Hooks = {}) {
+  const Page = await Browser.newPage();
+  await Page.setViewport({ width: 900, height: 760 });
+  Page.on('pageerror', (Error) => console.log(`page error: ${Error.message}`));
+  Page.on('console', (Message) => { if (process.env.GLIMMERAX_PAGE_LOG) console.log(`page: ${Message.text()}`); });
+  await Page.evaluateOnNewDocument((Hooks) => { window.glimmeraxTest = Hooks; }, Hooks);
+  await Page.goto(Url, { waitUntil: 'load' });
+  return Page;
+}
+
+export const title = (Page) => Page.evaluate(() => document.getElementById('caption').textContent);
+export const state = (Page) => Page.evaluate(() => document.body.dataset.state);
+export const frames = (Page) => Page.evaluate(() => (window.Module && Module.framesPresented) || 0);
+
+export async function waitFor(What, Test, Seconds = 60) {
+  const End = Date.now() + Seconds * 1000;
+  let Last;
+  while (Date.now() < End) {
+    Last = await Test();
+    if (Last) return Last;
+    await new Promise((R) => setTimeout(R, 50));
+  }
+  throw new Error(`timed out waiting for ${What}`);
+}
+
+// A key is read once per frame: held about 100 ms, as a person presses it.
+export async function press(Page, Key) {
+  await Page.keyboard.down(Key);
+  await new Promise((R) => setTimeout(R, 120));
+  await Page.keyboard.up(Key);
+  await new Promise((R) => setTimeout(R, 60));
+}
+
+// The canvas as RGBA bytes, top row first (the page must keep its frames).
+export const pixels = (Page) => picture(Page, null);
+// A PNG file's RGBA bytes, decoded by the browser.
+export const decodePng = (Page, Base64) => picture(Page, Base64);
+
+async function picture(Page, Png) {
+  const Encoded = await Page.evaluate(async (Png) => {
+    let Canvas = document.getElementById('canvas');
+    if (Png) {
+      Canvas = new Image();
+      Canvas.src = 'data:image/png;base64,' + Png;
+      await Canvas.decode();
+    }
+    const Copy = document.createElement('canvas');
+    Copy.width = Canvas.width;
+    Copy.height = Canvas.height;
+    const Context = Copy.getContext('2d');
+    Context.drawImage(Canvas, 0, 0);
+    const Data = Context.getImageData(0, 0, Copy.width, Copy.height).data;
+    let Text = '';
+    for (let i = 0; i < Data.length; i += 32768) Text += String.fromCharCode.apply(null, Data.subarray(i, i + 32768));
+    return { width: Copy.width, height: Copy.height, data: btoa(Text) };
+  }, Png);
+  return { width: Encoded.width, height: Encoded.height, data: Buffer.from(Encoded.data, 'base64') };
+}
