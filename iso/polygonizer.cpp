@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <type_traits>
 
 #include "common/shared_state.h"
 #include "iso/tables.h"
@@ -21,16 +20,18 @@ const int EdgeCorners[12][2] = {
 };
 
 // Loops over set bits step straight from one to the next: testing every bit
-// in turn mispredicts a branch at nearly every cut edge and cut cube.
-[[maybe_unused]] inline int32_t LowestBit(uint64_t Mask)
+// in turn mispredicts a branch at nearly every cut edge and cut cube. By the
+// word's size rather than by overloads, so that uintptr_t finds its step
+// whatever type it is on the target (unsigned long on the browser's wasm32,
+// which matches neither uint32_t nor uint64_t there).
+template <typename Word>
+inline int32_t LowestBit(Word Mask)
 {
-    return __builtin_ctzll(Mask);
-}
-
-// The same for the 12 edge bits, in one register on 32-bit builds too.
-inline int32_t LowestBit(uint32_t Mask)
-{
-    return __builtin_ctz(Mask);
+    static_assert(sizeof(Word) == 4 || sizeof(Word) == 8, "a 32- or 64-bit word");
+    if (sizeof(Word) == 4) {
+        return __builtin_ctz(static_cast<uint32_t>(Mask));
+    }
+    return __builtin_ctzll(static_cast<uint64_t>(Mask));
 }
 
 // Calls Visit(k) for each set bit k of Mask, lowest first. The walk goes a
@@ -40,8 +41,7 @@ inline int32_t LowestBit(uint32_t Mask)
 template <typename Visitor>
 inline void ForEachBit(uint64_t Mask, Visitor Visit)
 {
-    // uintptr_t names neither of the two on every target (wasm32: unsigned long).
-    using Word = std::conditional<sizeof(uintptr_t) == 8, uint64_t, uint32_t>::type;
+    using Word = uintptr_t;
     constexpr int32_t WordBits = static_cast<int32_t>(sizeof(Word)) * 8;
     for (int32_t Base = 0; Base < 64; Base += WordBits) {
         for (Word Bits = static_cast<Word>(Mask >> Base); Bits != 0; Bits &= Bits - 1) {
@@ -93,35 +93,137 @@ inline void Cross(const GridPoint& a, const GridPoint& b, float mu, Vector3& pos
 // corners are bits k and k + 1 of the four rows (i, j), (i + 1, j), (i, j + 1)
 // and (i + 1, j + 1); it is cut unless all eight are below or none is, and
 // the others would make no call at all.
-uint64_t CutCubes(int32_t i, int32_t j, int32_t N)
+uint64_t CutCubes(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t N)
 {
-    const uint64_t A = BelowMask[i][j];
-    const uint64_t B = BelowMask[i + 1][j];
-    const uint64_t C = BelowMask[i][j + 1];
-    const uint64_t D = BelowMask[i + 1][j + 1];
     const uint64_t Any = A | B | C | D;
     const uint64_t All = A & B & C & D;
     const uint64_t Row = (uint64_t{1} << N) - 1;
     return (Any | Any >> 1) & ~(All & All >> 1) & Row;
 }
 
-// Asks for the cube's corner references and its eight corner points, which
-// lie in four rows of Grid, two neighbours in each.
-void PrefetchCube(uint32_t i, uint32_t j, uint32_t k)
+// The cube index of cube (i, j, k) from the below-level bits of its four
+// rows, slot by slot as PolygonizeCube forms it from the values.
+inline int CubeIndex(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t k)
 {
-    __builtin_prefetch(&Cubes[i][j][k]);
-    __builtin_prefetch(&Grid[i][j][k]);
-    __builtin_prefetch(&Grid[i][j][k + 1].Value);
-    __builtin_prefetch(&Grid[i + 1][j][k]);
-    __builtin_prefetch(&Grid[i + 1][j][k + 1].Value);
-    __builtin_prefetch(&Grid[i][j + 1][k]);
-    __builtin_prefetch(&Grid[i][j + 1][k + 1].Value);
-    __builtin_prefetch(&Grid[i + 1][j + 1][k]);
-    __builtin_prefetch(&Grid[i + 1][j + 1][k + 1].Value);
+    const uint32_t a = static_cast<uint32_t>(A >> k) & 3;
+    const uint32_t b = static_cast<uint32_t>(B >> k) & 3;
+    const uint32_t c = static_cast<uint32_t>(C >> k) & 3;
+    const uint32_t d = static_cast<uint32_t>(D >> k) & 3;
+    // Slots 0 and 3 are bits k and k + 1 of A, 1 and 2 of B, 4 and 7 of C,
+    // 5 and 6 of D.
+    return static_cast<int>((a & 1) | (b & 1) << 1 | (b >> 1) << 2 | (a >> 1) << 3 | (c & 1) << 4 | (d & 1) << 5 |
+                            (d >> 1) << 6 | (c >> 1) << 7);
 }
 
-// The cut cubes of the active lattice in drawing order, as i << 16 | j << 8 | k.
-uint32_t CutList[MaxGridSize * MaxGridSize * MaxGridSize];
+// Where the surface crosses one edge: its position and its normal.
+struct EdgePoint {
+    Vector3 Position;
+    Vector3 Normal;
+};
+
+// Emits the triangles of a cut cube: Vertices is its row of TriTable with
+// each edge number turned into the place of that edge's crossing in
+// Points, -1 ending it.
+void EmitCube(const EdgePoint* Points, const int32_t* Vertices)
+{
+    // Read once: the GL calls below cannot change them.
+    const bool Chrome = EnvironmentMapping;
+    const bool ColourThird = SmoothShading;
+    glColor3f(1.0f, 1.0f, 1.0f);
+    if (Chrome) {
+        // The common look on its own: a normal and a vertex per corner.
+        for (const int32_t* v = Vertices; *v != -1; v++) {
+            const EdgePoint& P = Points[*v];
+            glNormal3fv(&P.Normal.x);
+            glVertex3fv(&P.Position.x);
+        }
+        return;
+    }
+    for (int t = 0; Vertices[t] != -1; t += 3) {
+        for (int v = 0; v < 3; v++) {
+            const EdgePoint& P = Points[Vertices[t + v]];
+            if (v < 2 || ColourThird) {
+                // Flat: the third vertex keeps the second's colour.
+                ShadeVertex(P.Position);
+            }
+            glVertex3fv(&P.Position.x);
+        }
+    }
+}
+
+// Each cut edge of a layer is interpolated once, into the entry of its own
+// in these arrays, and every cube of the layer that has it reads it from
+// there. That gives the bits each cube would compute itself: the crossing
+// is a function of the edge's two points alone, taken in the order the
+// cube's edge numbering names them, and the cubes around a lattice edge
+// that name it from the same end compute the very same thing. Not all of
+// them name it from the same end, and the other way round the crossing can
+// differ in its last bit, so each way has its entry:
+// - x edges (0, 2, 4, 6) lie in one layer; the cubes that have one on
+//   their lower-k face run it +x (edges 0 and 4), those that have it on
+//   their higher-k face -x (2 and 6);
+// - z edges of plane i + 1 run from k to k + 1 (edges 1 and 5), those of
+//   plane i from k + 1 to k (3 and 7), so a plane's z edges are taken one
+//   way by the layer below it and the other way by the layer above;
+// - y edges run +y in every cube (8 to 11) and are shared by the two
+//   layers on either side of their plane.
+// Entry (j, k) of an array is the edge that starts at row j, point k (the
+// lower k for z edges).
+constexpr int32_t EdgeRow = MaxGridSize + 1;
+constexpr int32_t EdgeArray = EdgeRow * (MaxGridSize + 1);
+// Named by their direction in lattice space (z falls as k grows).
+enum EdgeKind { XPlus, XMinus, ZMinus, ZPlus, YEven, YOdd, EdgeKinds };
+EdgePoint LayerEdges[EdgeKinds * EdgeArray];
+
+// The crossings of the edges from From[k] to To[k] for each k of Mask,
+// into Out[k].
+void CrossEdges(const GridPoint* From, const GridPoint* To, EdgePoint* Out, uint64_t Mask)
+{
+    ForEachBit(Mask, [=](int32_t k) {
+        Cross(From[k], To[k], CrossingFactor(From[k], To[k]), Out[k].Position, Out[k].Normal);
+    });
+}
+
+// The y edges of plane p, into the array of its parity.
+void CrossYEdges(int32_t p, int32_t N)
+{
+    EdgePoint* Out = LayerEdges + (YEven + (p & 1)) * EdgeArray;
+    const uint64_t Row = (uint64_t{2} << N) - 1;
+    for (int32_t j = 0; j < N; j++) {
+        const uint64_t Cut = (BelowMask[p][j] ^ BelowMask[p][j + 1]) & Row;
+        if (Cut != 0) {
+            CrossEdges(Grid[p][j], Grid[p][j + 1], Out + j * EdgeRow, Cut);
+        }
+    }
+}
+
+// Each case's row of TriTable with its edge numbers turned into places in
+// LayerEdges, for the layers of even and of odd i (the y edges of a layer's
+// two planes swap arrays from one layer to the next): edge e of cube
+// (i, j, k) is at Offset[e] from entry (j, k) of the first array.
+int32_t CaseVertices[2][256][16];
+bool CaseVerticesMade;
+
+void MakeCaseVertices()
+{
+    constexpr int32_t Kind = EdgeArray;
+    for (int Parity = 0; Parity < 2; Parity++) {
+        const int32_t YLower = (YEven + Parity) * Kind;
+        const int32_t YUpper = (YEven + (1 - Parity)) * Kind;
+        const int32_t Offset[12] = {
+            XPlus * Kind,           ZMinus * Kind,           XMinus * Kind + 1,           ZPlus * Kind,
+            XPlus * Kind + EdgeRow, ZMinus * Kind + EdgeRow, XMinus * Kind + EdgeRow + 1, ZPlus * Kind + EdgeRow,
+            YLower,                 YUpper,                  YUpper + 1,                  YLower + 1,
+        };
+        for (int c = 0; c < 256; c++) {
+            for (int t = 0; t < 16; t++) {
+                const int32_t e = TriTable[c][t];
+                CaseVertices[Parity][c][t] = e == -1 ? -1 : Offset[e];
+            }
+        }
+    }
+    CaseVerticesMade = true;
+}
 
 }  // namespace
 
@@ -157,60 +259,67 @@ void PolygonizeCube(const GridCube& cube)
     // Only the cut edges are filled; the triangle row names no other. A cut
     // edge joins a point below the level to one that is not, so its ends
     // differ and the factor's division is always defined.
-    Vector3 Positions[12];
-    Vector3 Normals[12];
+    EdgePoint Points[12];
     for (uint32_t Cut = static_cast<uint32_t>(Edges); Cut != 0; Cut &= Cut - 1) {
         const int32_t e = LowestBit(Cut);
         const GridPoint& a = *Corners[EdgeCorners[e][0]];
         const GridPoint& b = *Corners[EdgeCorners[e][1]];
-        Cross(a, b, CrossingFactor(a, b), Positions[e], Normals[e]);
+        Cross(a, b, CrossingFactor(a, b), Points[e].Position, Points[e].Normal);
+    }
+    // Each edge's crossing is at its own number in Points.
+    EmitCube(Points, TriTable[c]);
+}
+
+void PolygonizeLayer(int32_t i)
+{
+    if (!CaseVerticesMade) {
+        MakeCaseVertices();
+    }
+    const int32_t N = GridSize;
+    const uint64_t Row = (uint64_t{2} << N) - 1;
+    const uint64_t Starts = (uint64_t{1} << N) - 1;
+    // The y edges of plane i came with the layer before.
+    if (i == 0) {
+        CrossYEdges(0, N);
+    }
+    CrossYEdges(i + 1, N);
+    for (int32_t j = 0; j <= N; j++) {
+        const GridPoint* Lower = Grid[i][j];
+        const GridPoint* Upper = Grid[i + 1][j];
+        const uint64_t A = BelowMask[i][j];
+        const uint64_t B = BelowMask[i + 1][j];
+        EdgePoint* Edges = LayerEdges + j * EdgeRow;
+        const uint64_t AlongX = (A ^ B) & Row;
+        if (AlongX != 0) {
+            CrossEdges(Lower, Upper, Edges + XPlus * EdgeArray, AlongX & Starts);
+            CrossEdges(Upper, Lower, Edges + XMinus * EdgeArray, AlongX & ~uint64_t{1});
+        }
+        // Plane i + 1 from k to k + 1, plane i from k + 1 to k.
+        const uint64_t AlongZAbove = (B ^ B >> 1) & Starts;
+        if (AlongZAbove != 0) {
+            CrossEdges(Upper, Upper + 1, Edges + ZMinus * EdgeArray, AlongZAbove);
+        }
+        const uint64_t AlongZBelow = (A ^ A >> 1) & Starts;
+        if (AlongZBelow != 0) {
+            CrossEdges(Lower + 1, Lower, Edges + ZPlus * EdgeArray, AlongZBelow);
+        }
     }
 
-    // Read once: the GL calls below cannot change them.
-    const bool Chrome = EnvironmentMapping;
-    const bool ColourThird = SmoothShading;
-    glColor3f(1.0f, 1.0f, 1.0f);
-    const int32_t* Row = TriTable[c];
-    if (Chrome) {
-        // The common look on its own: a normal and a vertex per corner.
-        for (const int32_t* e = Row; *e != -1; e++) {
-            glNormal3fv(&Normals[*e].x);
-            glVertex3fv(&Positions[*e].x);
-        }
-        return;
-    }
-    for (int t = 0; Row[t] != -1; t += 3) {
-        for (int v = 0; v < 3; v++) {
-            const int e = Row[t + v];
-            if (v < 2 || ColourThird) {
-                // Flat: the third vertex keeps the second's colour.
-                ShadeVertex(Positions[e]);
-            }
-            glVertex3fv(&Positions[e].x);
-        }
+    const int32_t(*Vertices)[16] = CaseVertices[i & 1];
+    for (int32_t j = 0; j < N; j++) {
+        const uint64_t A = BelowMask[i][j];
+        const uint64_t B = BelowMask[i + 1][j];
+        const uint64_t C = BelowMask[i][j + 1];
+        const uint64_t D = BelowMask[i + 1][j + 1];
+        const EdgePoint* Cube = LayerEdges + j * EdgeRow;
+        ForEachBit(CutCubes(A, B, C, D, N),
+                   [&](int32_t k) { EmitCube(Cube + k, Vertices[CubeIndex(A, B, C, D, k)]); });
     }
 }
 
 void PolygonizeLattice()
 {
-    const int32_t N = GridSize;
-    int32_t Count = 0;
-    for (int32_t i = 0; i < N; i++) {
-        for (int32_t j = 0; j < N; j++) {
-            const uint32_t Row = static_cast<uint32_t>(i) << 16 | static_cast<uint32_t>(j) << 8;
-            ForEachBit(CutCubes(i, j, N), [&](int32_t k) { CutList[Count++] = Row | static_cast<uint32_t>(k); });
-        }
-    }
-    // Each cube's data is asked for from memory CubesAhead cubes before it
-    // is drawn, so that it has arrived by the time PolygonizeCube reads it;
-    // the order of the calls is unchanged.
-    constexpr int32_t CubesAhead = 8;
-    for (int32_t n = 0; n < Count; n++) {
-        if (n + CubesAhead < Count) {
-            const uint32_t Ahead = CutList[n + CubesAhead];
-            PrefetchCube(Ahead >> 16, (Ahead >> 8) & 0xff, Ahead & 0xff);
-        }
-        const uint32_t c = CutList[n];
-        PolygonizeCube(Cubes[c >> 16][(c >> 8) & 0xff][c & 0xff]);
+    for (int32_t i = 0; i < GridSize; i++) {
+        PolygonizeLayer(i);
     }
 }

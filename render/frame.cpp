@@ -4,7 +4,7 @@
 
 #include "common/shared_state.h"
 #include "iso/blob_field.h"
-#include "iso/polygonizer.h"
+#include "iso/sweep.h"
 #include "platform/gl.h"
 #include "render/render_state.h"
 
@@ -49,14 +49,15 @@ void DrawFrame()
     glRotatef(static_cast<float>(static_cast<double>(ElapsedTime) / 30.0), 0.0f, 0.0f, 1.0f);
 
     AnimateBlobs();
-    EvaluateField();
-    ComputeNormals();
 
     // The whole surface is one triangle batch: every active cube, i
     // outermost, k innermost, through PolygonizeCube (cubes the surface
-    // misses make no call and are passed over).
+    // misses make no call and are passed over). The sweep brings the field
+    // and normals up to date inside the batch, plane by plane as the cubes
+    // need them; that makes no GL call, so the calls are those of the field
+    // first and the cubes after.
     glBindTexture(GL_TEXTURE_2D, ChromeTexture);
     glBegin(GL_TRIANGLES);
-    PolygonizeLattice();
+    SweepLattice();
     glEnd();
 }

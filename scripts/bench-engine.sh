@@ -2,9 +2,11 @@
 # Times the per-frame engine against the plain reference and against VTK's
 # flying edges (contouring the same field with normals, one thread), all in
 # one run with interleaved repetitions, at GridSize 5 to 50; prints the
-# medians and the two ratios at 25 and 50, each engine phase's share, and
-# the Windows build's engine under Wine against the Linux build's. Draws
-# docs/engine-bench.png from the same run.
+# medians, engine/VTK, engine/reference, the floor pieces and engine/floor,
+# each phase's share, and the Windows build's engine under Wine against the
+# Linux build's. VTK is timed at its best, with glibc's malloc tuned so that
+# its output arrays are not mapped afresh on every update, and once more
+# with the default malloc. Draws docs/engine-bench.png from the same runs.
 # Extra arguments go to the benchmark (e.g. --benchmark_repetitions=15).
 #
 #   scripts/bench-engine.sh [--benchmark_NAME=VALUE...]
@@ -28,9 +30,19 @@ cmake --build --preset bench --target engine_bench engine_timing -- -j8
 cmake --preset cross >/dev/null
 cmake --build --preset cross --target engine_timing -- -j8
 
+# VTK at its best: large blocks stay in the heap instead of being mapped
+# and unmapped on every update. Our engine allocates nothing per frame.
+TUNED=glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=1073741824
 DATA=build/bench/engine-bench.dat
-build/bench/bin/engine_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
-  --benchmark_min_time=0.1 --plot-data="$DATA" "$@"
+DEFAULT_DATA=build/bench/engine-bench-default-malloc.dat
+echo "With GLIBC_TUNABLES=$TUNED (VTK at its best):"
+GLIBC_TUNABLES=$TUNED build/bench/bin/engine_bench --benchmark_repetitions=9 \
+  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 --plot-data="$DATA" "$@"
+echo
+echo "With glibc's default malloc (the engine and VTK only):"
+build/bench/bin/engine_bench --benchmark_filter='^(Engine|Vtk)/' --benchmark_repetitions=9 \
+  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 --plot-data="$DEFAULT_DATA" "$@" 2>&1 |
+  sed -n '/^Medians/,$p'
 
 # The same engine and reference, built for Windows and run under Wine, and
 # natively, taking turns five times; each run gives the engine's time and
@@ -49,11 +61,30 @@ for SIZE in 25 50; do
       for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
       return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
     }
-    $2 == "size" && $3 == s { n[$1]++; t[$1, n[$1]] = $5; r[$1, n[$1]] = $9 }
+    $2 == "size" && $3 == s && $4 == "engine_us" { n[$1]++; t[$1, n[$1]] = $5; r[$1, n[$1]] = $9 }
     END {
       for (b in n) { for (i = 1; i <= n[b]; i++) { tv[i] = t[b, i]; rv[i] = r[b, i] } T[b] = median(tv, n[b]); R[b] = median(rv, n[b]) }
       printf "GridSize %s: engine %.0f us under Wine, %.0f us native: Wine/native = %.3f; engine/reference %.3f under Wine, %.3f native\n",
         s, T["wine"], T["native"], T["wine"] / T["native"], R["wine"], R["native"]
+    }' "$TIMINGS"
+done
+
+# Where the builds differ, phase by phase (the sweep's order, a clock read
+# around each step).
+for SIZE in 25 50; do
+  awk -v s="$SIZE" '
+    function median(v, n,   i, j, t) {
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    $2 == "size" && $3 == s && $4 == "phases_us" { n[$1]++; f[$1, n[$1]] = $6; g[$1, n[$1]] = $8; p[$1, n[$1]] = $10 }
+    END {
+      for (b in n) {
+        for (i = 1; i <= n[b]; i++) { fv[i] = f[b, i]; gv[i] = g[b, i]; pv[i] = p[b, i] }
+        F[b] = median(fv, n[b]); G[b] = median(gv, n[b]); P[b] = median(pv, n[b])
+      }
+      printf "  phases at %s, Wine/native: field %.2f, store %.2f, polygonize %.2f\n",
+        s, F["wine"] / F["native"], G["wine"] / G["native"], P["wine"] / P["native"]
     }' "$TIMINGS"
 done
 
@@ -69,7 +100,8 @@ set key top left
 set grid
 set xrange [4:51]
 plot "$DATA" using 1:3 with linespoints lw 2 pt 7 title "plain reference (field, normals, polygonizer)", \
-     "$DATA" using 1:4 with linespoints lw 2 pt 5 title "VTK vtkFlyingEdges3D (contour + normals only)", \
+     "$DEFAULT_DATA" using 1:4 with linespoints lw 2 pt 4 dt 2 title "VTK vtkFlyingEdges3D, default malloc (contour + normals only)", \
+     "$DATA" using 1:4 with linespoints lw 2 pt 5 title "VTK vtkFlyingEdges3D, malloc tuned (contour + normals only)", \
      "$DATA" using 1:2 with linespoints lw 2 pt 9 title "Glimmerax engine (field, normals, polygonizer)"
 EOF
 echo "Plot: docs/engine-bench.png"

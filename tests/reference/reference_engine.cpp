@@ -7,6 +7,7 @@
 #include "iso/blob_field.h"
 #include "iso/lattice.h"
 #include "iso/polygonizer.h"
+#include "iso/sweep.h"
 #include "iso/tables.h"
 #include "platform/gl.h"
 
@@ -199,7 +200,7 @@ void ResetProgramEngine()
 
 namespace {
 
-void ProgramField(const ReferenceSettings& Settings)
+void ProgramSettings(const ReferenceSettings& Settings)
 {
     if (GridSize != Settings.GridSize) {
         GridSize = Settings.GridSize;
@@ -210,7 +211,11 @@ void ProgramField(const ReferenceSettings& Settings)
     ElapsedTime = Settings.ElapsedTime;
     EnvironmentMapping = Settings.EnvironmentMapping;
     SmoothShading = Settings.SmoothShading;
+}
 
+void ProgramField(const ReferenceSettings& Settings)
+{
+    ProgramSettings(Settings);
     AnimateBlobs();
     EvaluateField();
     ComputeNormals();
@@ -233,5 +238,14 @@ void RunProgramFrameEveryCube(const ReferenceSettings& Settings)
     for (int32_t i = 0; i < GridSize; i++)
         for (int32_t j = 0; j < GridSize; j++)
             for (int32_t k = 0; k < GridSize; k++) PolygonizeCube(Cubes[i][j][k]);
+    glEnd();
+}
+
+void RunProgramSweepFrame(const ReferenceSettings& Settings)
+{
+    ProgramSettings(Settings);
+    AnimateBlobs();
+    glBegin(GL_TRIANGLES);
+    SweepLattice();
     glEnd();
 }

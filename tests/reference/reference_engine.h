@@ -30,6 +30,9 @@ void RunReferenceFrame(const ReferenceSettings& Settings);
 void RunProgramFrame(const ReferenceSettings& Settings);
 // As RunProgramFrame, but with PolygonizeCube called for every active cube.
 void RunProgramFrameEveryCube(const ReferenceSettings& Settings);
+// As RunProgramFrame, but the way DrawFrame runs the engine: AnimateBlobs,
+// then SweepLattice inside the batch.
+void RunProgramSweepFrame(const ReferenceSettings& Settings);
 
 // Zeroes the program's lattice, blobs and GridSize.
 void ResetProgramEngine();

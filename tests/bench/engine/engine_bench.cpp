@@ -4,9 +4,13 @@
 // GL calls go to the near-free sink of gl_sink.cpp, the same for both
 // engines, so the figures are the engines' own work. Both step through the
 // same clock values. The VTK peer contours the same field, computed before
-// the timed loop, with normals on one thread.
+// the timed loop, with normals on one thread. The floor pieces time, each
+// alone, the work no engine of this program can leave out: the field's
+// divisions on AVX, one store per lattice point, the GL calls of a frame
+// into the sink, and the walk over the cut cubes without the calls.
 
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +22,11 @@
 
 #include "common/shared_state.h"
 #include "iso/blob_field.h"
+#include "iso/lattice.h"
 #include "iso/polygonizer.h"
+#include "iso/sweep.h"
+#include "iso/tables.h"
+#include "platform/gl.h"
 #include "tests/bench/engine/gl_sink.h"
 #include "tests/reference/reference_engine.h"
 #ifdef GLIMMERAX_VTK_PEER
@@ -51,40 +59,170 @@ void RunFrames(benchmark::State& State, void (*Frame)(const ReferenceSettings&))
 }
 
 void Reference(benchmark::State& State) { RunFrames(State, RunReferenceFrame); }
-void Engine(benchmark::State& State) { RunFrames(State, RunProgramFrame); }
+// The program's engine as DrawFrame runs it: the one-pass sweep.
+void Engine(benchmark::State& State) { RunFrames(State, RunProgramSweepFrame); }
+// The same work step after step: EvaluateField, ComputeNormals, PolygonizeLattice.
+void EngineSteps(benchmark::State& State) { RunFrames(State, RunProgramFrame); }
 
-// The engine's frame with each phase timed on its own; the counters are the
-// phases' shares of the frame.
+// The sweep's order with a clock read around each step (about 150 reads a
+// frame at 50, a few microseconds); the counters are the phases' shares.
 void Phases(benchmark::State& State)
 {
     using Clock = std::chrono::steady_clock;
     const int32_t Size = static_cast<int32_t>(State.range(0));
     ResetProgramEngine();
-    RunProgramFrame({Size, 0, true, true});
+    RunProgramSweepFrame({Size, 0, true, true});
     double Spent[4] = {0, 0, 0, 0};
     int64_t n = 0;
-    for (auto _ : State) {
-        // RunProgramFrame has laid out the lattice and set the looks.
-        ElapsedTime = TimeOf(n++);
+    auto Timed = [&](int Phase, auto Step) {
         const Clock::time_point T0 = Clock::now();
-        AnimateBlobs();
-        const Clock::time_point T1 = Clock::now();
-        EvaluateField();
-        const Clock::time_point T2 = Clock::now();
-        ComputeNormals();
-        const Clock::time_point T3 = Clock::now();
-        PolygonizeLattice();
-        const Clock::time_point T4 = Clock::now();
-        Spent[0] += std::chrono::duration<double>(T1 - T0).count();
-        Spent[1] += std::chrono::duration<double>(T2 - T1).count();
-        Spent[2] += std::chrono::duration<double>(T3 - T2).count();
-        Spent[3] += std::chrono::duration<double>(T4 - T3).count();
+        Step();
+        Spent[Phase] += std::chrono::duration<double>(Clock::now() - T0).count();
+    };
+    for (auto _ : State) {
+        // The frame before has laid out the lattice and set the looks.
+        ElapsedTime = TimeOf(n++);
+        glBegin(GL_TRIANGLES);
+        Timed(0, [] { AnimateBlobs(); });
+        Timed(1, [] { BeginField(); });
+        for (int32_t i = 0; i <= Size; i++) {
+            Timed(1, [i] { FieldPlane(i); });
+            if (i >= 1) Timed(2, [i] { StorePlane(i - 1, i - 1 >= 1); });
+            if (i >= 2) Timed(3, [i] { PolygonizeLayer(i - 2); });
+        }
+        Timed(2, [Size] { StorePlane(Size, false); });
+        Timed(3, [Size] { PolygonizeLayer(Size - 1); });
+        glEnd();
     }
     const double Total = Spent[0] + Spent[1] + Spent[2] + Spent[3];
-    const char* Names[4] = {"animate", "field", "normals", "polygonize"};
+    const char* Names[4] = {"animate", "field", "store", "polygonize"};
     for (int p = 0; p < 4; p++) State.counters[Names[p]] = Spent[p] / Total;
     State.counters["phases_us"] = 1e6 * Total / static_cast<double>(State.iterations());
     benchmark::DoNotOptimize(GlSink::Fold());
+}
+
+// The floor pieces. The counts are those of a frame at the size.
+
+// The field's divisions: three blobs over every row, each row's distinct
+// planes (k and GridSize - k share one) in whole vectors of four; eight
+// independent chains keep the divider busy.
+int64_t DivisionVectors(int32_t Size)
+{
+    const int64_t Planes = (Size / 2 + 1 + 3) / 4;
+    return 3 * Planes * (Size + 1) * (Size + 1);
+}
+
+__attribute__((target("avx"), noinline)) double Divide(int64_t Vectors, double Start)
+{
+    const __m256d R = _mm256_set1_pd(0.09);
+    const __m256d X = _mm256_set1_pd(0.5);
+    __m256d Q[8];
+    for (__m256d& q : Q) q = _mm256_set1_pd(Start);
+    for (int64_t n = 0; n < Vectors; n += 8) {
+        for (__m256d& q : Q) q = _mm256_div_pd(R, _mm256_add_pd(X, q));
+    }
+    __m256d All = Q[0];
+    for (int q = 1; q < 8; q++) All = _mm256_add_pd(All, Q[q]);
+    double Out[4];
+    _mm256_storeu_pd(Out, All);
+    return Out[0];
+}
+
+void FloorDivisions(benchmark::State& State)
+{
+    const int64_t Vectors = DivisionVectors(static_cast<int32_t>(State.range(0)));
+    double Start = 0.1;
+    for (auto _ : State) {
+        benchmark::DoNotOptimize(Start);
+        benchmark::DoNotOptimize(Divide(Vectors, Start));
+    }
+    State.counters["divisions"] = static_cast<double>(Vectors);
+}
+
+// One 16-byte store per point of the active lattice, into an array laid out
+// as Grid.
+alignas(64) GridPoint StoreTarget[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
+
+void FloorStores(benchmark::State& State)
+{
+    const int32_t Size = static_cast<int32_t>(State.range(0));
+    __m128 V = _mm_set1_ps(1.0f);
+    const __m128 Step = _mm_set1_ps(0.5f);
+    for (auto _ : State) {
+        for (int32_t i = 0; i <= Size; i++)
+            for (int32_t j = 0; j <= Size; j++) {
+                GridPoint* Points = StoreTarget[i][j];
+                for (int32_t k = 0; k <= Size; k++) _mm_storeu_ps(&Points[k].Normal.x, V);
+            }
+        V = _mm_add_ps(V, Step);
+        benchmark::ClobberMemory();
+    }
+}
+
+// A frame's GL calls at the size (counted from the engine's own frames),
+// as normal and vertex pairs into the sink.
+double CallsPerFrame(int32_t Size)
+{
+    ResetProgramEngine();
+    GlSink::Reset();
+    for (int64_t f = 0; f < Cycle; f++) RunProgramSweepFrame({Size, TimeOf(f), true, true});
+    return static_cast<double>(GlSink::CallCount()) / Cycle;
+}
+
+void FloorCalls(benchmark::State& State)
+{
+    const int64_t Calls = static_cast<int64_t>(CallsPerFrame(static_cast<int32_t>(State.range(0))));
+    Vector3 Points[64];
+    for (int n = 0; n < 64; n++) Points[n] = {0.01f * n, 0.02f * n, 0.03f * n};
+    for (auto _ : State) {
+        for (int64_t n = 0; n < Calls; n += 2) {
+            glNormal3fv(&Points[n & 63].x);
+            glVertex3fv(&Points[(n + 1) & 63].x);
+        }
+    }
+    State.counters["calls"] = static_cast<double>(Calls);
+    benchmark::DoNotOptimize(GlSink::Fold());
+}
+
+// The walk over the cut cubes of each frame, from the masks of the cycle's
+// frames taken beforehand: each cut cube's index from its four rows and
+// every vertex of its triangle row looked up, but no call made.
+uint64_t CycleMasks[Cycle][MaxGridSize + 1][MaxGridSize + 1];
+
+void FloorWalk(benchmark::State& State)
+{
+    const int32_t Size = static_cast<int32_t>(State.range(0));
+    ResetProgramEngine();
+    for (int64_t f = 0; f < Cycle; f++) {
+        RunProgramSweepFrame({Size, TimeOf(f), true, true});
+        std::memcpy(CycleMasks[f], BelowMask, sizeof BelowMask);
+    }
+    static Vector3 Edges[12 * 64];
+    for (int n = 0; n < 12 * 64; n++) Edges[n] = {0.001f * n, 0.0f, 0.0f};
+    const uint64_t Row = (uint64_t{1} << Size) - 1;
+    int64_t Frame = 0;
+    uint32_t Fold = 0;
+    for (auto _ : State) {
+        const uint64_t (*M)[MaxGridSize + 1] = CycleMasks[Frame++ % Cycle];
+        for (int32_t i = 0; i < Size; i++)
+            for (int32_t j = 0; j < Size; j++) {
+                const uint64_t A = M[i][j], B = M[i + 1][j], C = M[i][j + 1], D = M[i + 1][j + 1];
+                const uint64_t Any = A | B | C | D, All = A & B & C & D;
+                for (uint64_t Cut = (Any | Any >> 1) & ~(All & All >> 1) & Row; Cut != 0; Cut &= Cut - 1) {
+                    const int k = __builtin_ctzll(Cut);
+                    const uint32_t a = (A >> k) & 3, b = (B >> k) & 3, c = (C >> k) & 3, d = (D >> k) & 3;
+                    const int Index = static_cast<int>((a & 1) | (b & 1) << 1 | (b >> 1) << 2 | (a >> 1) << 3 |
+                                                       (c & 1) << 4 | (d & 1) << 5 | (d >> 1) << 6 | (c >> 1) << 7);
+                    const Vector3* Cube = Edges + 12 * (k & 63);
+                    for (const int32_t* e = TriTable[Index]; *e != -1; e++) {
+                        uint32_t Bits;
+                        std::memcpy(&Bits, &Cube[*e].x, 4);
+                        Fold = (Fold << 7 | Fold >> 25) ^ Bits;
+                    }
+                }
+            }
+        benchmark::DoNotOptimize(Fold);
+    }
 }
 
 #ifdef GLIMMERAX_VTK_PEER
@@ -108,7 +246,12 @@ void Sizes(benchmark::internal::Benchmark* B)
 
 BENCHMARK(Reference)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Engine)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineSteps)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Phases)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FloorDivisions)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FloorStores)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FloorCalls)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FloorWalk)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
 #ifdef GLIMMERAX_VTK_PEER
 BENCHMARK(Vtk)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 #endif
@@ -172,18 +315,29 @@ int main(int argc, char** argv)
 
     std::printf("\nMedians of the repetitions, time per frame:\n");
     for (const char* Size : {"25", "50"}) {
-        const double E = MedianOf(Reporter, std::string("Engine/") + Size);
-        const double R = MedianOf(Reporter, std::string("Reference/") + Size);
-        const double V = MedianOf(Reporter, std::string("Vtk/") + Size);
-        if (E <= 0 || R <= 0) continue;
-        std::printf("GridSize %s: engine %.0f us, reference %.0f us: engine/reference = %.3f", Size, E * 1e6,
-                    R * 1e6, E / R);
-        if (V > 0) std::printf("; VTK flying edges %.0f us: engine/VTK = %.3f", V * 1e6, E / V);
+        const std::string At = std::string("/") + Size;
+        const double E = MedianOf(Reporter, "Engine" + At);
+        const double R = MedianOf(Reporter, "Reference" + At);
+        const double V = MedianOf(Reporter, "Vtk" + At);
+        const double S = MedianOf(Reporter, "EngineSteps" + At);
+        if (E <= 0) continue;
+        std::printf("GridSize %s: engine %.0f us", Size, E * 1e6);
+        if (R > 0) std::printf(", reference %.0f us: engine/reference = %.3f", R * 1e6, E / R);
         std::printf("\n");
-        const auto P = Reporter.Counters.find(std::string("Phases/") + Size);
+        if (V > 0) std::printf("  VTK flying edges %.0f us: engine/VTK = %.3f\n", V * 1e6, E / V);
+        if (S > 0) std::printf("  the steps one after the other %.0f us: sweep/steps = %.3f\n", S * 1e6, E / S);
+        const double Pieces[4] = {MedianOf(Reporter, "FloorDivisions" + At), MedianOf(Reporter, "FloorStores" + At),
+                                  MedianOf(Reporter, "FloorCalls" + At), MedianOf(Reporter, "FloorWalk" + At)};
+        if (Pieces[0] > 0) {
+            const double Floor = Pieces[0] + Pieces[1] + Pieces[2] + Pieces[3];
+            std::printf("  floor: AVX divisions %.0f + one store per point %.0f + GL calls into the sink %.0f + "
+                        "cut-cube walk %.0f = %.0f us: engine/floor = %.3f\n",
+                        Pieces[0] * 1e6, Pieces[1] * 1e6, Pieces[2] * 1e6, Pieces[3] * 1e6, Floor * 1e6, E / Floor);
+        }
+        const auto P = Reporter.Counters.find("Phases" + At);
         if (P != Reporter.Counters.end()) {
             std::printf("  phases:");
-            for (const char* Name : {"animate", "field", "normals", "polygonize"}) {
+            for (const char* Name : {"animate", "field", "store", "polygonize"}) {
                 const auto C = P->second.find(Name);
                 if (C != P->second.end()) std::printf(" %s %.1f%%", Name, 100 * Median(C->second));
             }

@@ -11,6 +11,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/shared_state.h"
+#include "iso/blob_field.h"
+#include "iso/lattice.h"
+#include "iso/polygonizer.h"
+#include "platform/gl.h"
 #include "tests/bench/engine/gl_sink.h"
 #include "tests/reference/reference_engine.h"
 
@@ -34,6 +39,42 @@ double Median(std::vector<double> Times)
     return n % 2 ? Times[n / 2] : (Times[n / 2 - 1] + Times[n / 2]) / 2;
 }
 
+// The sweep's order with a clock read around each step: microseconds per
+// frame in the field, the Grid stores and the polygonizer, medians over
+// the repetitions.
+void PrintPhases(int32_t Size, int Frames, int Repetitions)
+{
+    using Clock = std::chrono::steady_clock;
+    ResetProgramEngine();
+    RunProgramSweepFrame({Size, 0, true, true});
+    std::vector<double> Phase[3];
+    for (int r = 0; r < Repetitions; r++) {
+        double Spent[3] = {0, 0, 0};
+        auto Timed = [&](int Which, auto Step) {
+            const Clock::time_point T0 = Clock::now();
+            Step();
+            Spent[Which] += std::chrono::duration<double>(Clock::now() - T0).count();
+        };
+        for (int f = 0; f < Frames; f++) {
+            ElapsedTime = TimeOf(f);
+            AnimateBlobs();
+            glBegin(GL_TRIANGLES);
+            Timed(0, [] { BeginField(); });
+            for (int32_t i = 0; i <= Size; i++) {
+                Timed(0, [i] { FieldPlane(i); });
+                if (i >= 1) Timed(1, [i] { StorePlane(i - 1, i - 1 >= 1); });
+                if (i >= 2) Timed(2, [i] { PolygonizeLayer(i - 2); });
+            }
+            Timed(1, [Size] { StorePlane(Size, false); });
+            Timed(2, [Size] { PolygonizeLayer(Size - 1); });
+            glEnd();
+        }
+        for (int p = 0; p < 3; p++) Phase[p].push_back(Spent[p] / Frames);
+    }
+    std::printf("size %d phases_us field %.1f store %.1f polygonize %.1f\n", Size, Median(Phase[0]) * 1e6,
+                Median(Phase[1]) * 1e6, Median(Phase[2]) * 1e6);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -50,14 +91,15 @@ int main(int argc, char** argv)
         ResetReferenceEngine();
         ResetProgramEngine();
         RunReferenceFrame({Size, 0, true, true});
-        RunProgramFrame({Size, 0, true, true});
+        RunProgramSweepFrame({Size, 0, true, true});
         std::vector<double> Engine, Reference;
         for (int r = 0; r < Repetitions; r++) {
-            Engine.push_back(TimeFrames(RunProgramFrame, Size, Frames));
+            Engine.push_back(TimeFrames(RunProgramSweepFrame, Size, Frames));
             Reference.push_back(TimeFrames(RunReferenceFrame, Size, Frames));
         }
         const double E = Median(Engine), R = Median(Reference);
         std::printf("size %d engine_us %.1f reference_us %.1f engine/reference %.4f\n", Size, E * 1e6, R * 1e6, E / R);
+        PrintPhases(Size, Frames, Repetitions);
     }
     std::printf("sink %016llx\n", static_cast<unsigned long long>(GlSink::Fold()));
     return 0;

@@ -3,9 +3,14 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "iso/blob_field.h"
 #include "iso/lattice.h"
+#include "iso/polygonizer.h"
+#include "iso/sweep.h"
+#include "platform/gl.h"
 #include "tests/reference/reference_engine.h"
 #include "tests/support/gl_recorder.h"
 
@@ -96,6 +101,15 @@ TEST_P(EngineEquality, SameCallsAsTheReference)
             const Stream Walk = HashProgram(S, RunProgramFrame);
             const Stream EveryCube = HashProgram(S, RunProgramFrameEveryCube);
             EXPECT_EQ(EveryCube.Hash, Reference.Hash) << "every cube, size " << N << ", time " << t;
+            // The one-pass sweep DrawFrame runs.
+            const Stream Sweep = HashProgram(S, RunProgramSweepFrame);
+            EXPECT_EQ(Sweep.Hash, Reference.Hash) << "sweep, size " << N << ", time " << t;
+            EXPECT_EQ(Sweep.Count, Reference.Count) << "sweep, size " << N << ", time " << t;
+            // And with the field's rows on SSE2, as on a processor without AVX.
+            FieldOnSse2Only = true;
+            const Stream Sse2 = HashProgram(S, RunProgramSweepFrame);
+            FieldOnSse2Only = false;
+            EXPECT_EQ(Sse2.Hash, Reference.Hash) << "sweep on SSE2, size " << N << ", time " << t;
             if (Walk.Hash != Reference.Hash || Walk.Count != Reference.Count) {
                 ADD_FAILURE() << "size " << N << ", time " << t << ": " << Walk.Count << " calls against "
                               << Reference.Count;
@@ -155,4 +169,82 @@ TEST(EngineFrame, SomeLatticePointsLieExactlyOnTheLevel)
                 for (int k = 0; k <= H.Size; k++) OnLevel += Grid[i][j][k].Value == 1.0f;
         EXPECT_GT(OnLevel, 0) << "size " << H.Size << ", time " << H.Time;
     }
+}
+
+namespace {
+
+// The whole of Grid's values and normals and BelowMask, as the bytes they are.
+struct LatticeBytes {
+    std::vector<unsigned char> Points;
+    std::vector<unsigned char> Masks;
+};
+
+LatticeBytes TakeLattice()
+{
+    const unsigned char* P = reinterpret_cast<const unsigned char*>(Grid);
+    const unsigned char* M = reinterpret_cast<const unsigned char*>(BelowMask);
+    return {std::vector<unsigned char>(P, P + sizeof Grid), std::vector<unsigned char>(M, M + sizeof BelowMask)};
+}
+
+// The first point whose bytes differ, as "i, j, k", or "" when none does.
+std::string FirstDifferentPoint(const LatticeBytes& A, const LatticeBytes& B)
+{
+    for (size_t n = 0; n < A.Points.size(); n++) {
+        if (A.Points[n] != B.Points[n]) {
+            const size_t Point = n / sizeof(GridPoint);
+            constexpr size_t Row = MaxGridSize + 1;
+            return std::to_string(Point / (Row * Row)) + ", " + std::to_string(Point / Row % Row) + ", " +
+                   std::to_string(Point % Row);
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+// The sweep leaves every byte of the lattice as the three steps do, over
+// sizes that go up and down (boundary normals left from a finer lattice
+// must stay), points on the level, infinities, and blobs taken off the
+// plane z = 0, where the k and GridSize - k mirror of the field no longer
+// holds.
+TEST(EngineSweep, LeavesTheLatticeAsTheStepsDo)
+{
+    const float BlobZ[] = {0.0f, 0.0f, 0.3f, -0.17f};
+    ResetProgramEngine();
+    int Frames = 0;
+    for (int32_t N : {5, 6, 25, 50, 37, 12, 50, 5}) {
+        for (int32_t t : {0, 259, 1294, 29016, 2147483647}) {
+            for (float Z : BlobZ) {
+                const ReferenceSettings S{N, t, true, true};
+                GlRecorder::Reset(GlRecorderMode::Hash);
+                RunProgramFrame(S);
+                const uint64_t StepsHash = GlRecorder::Hash();
+                // Again with the third blob moved off the plane, by hand.
+                if (Z != 0.0f) {
+                    Blobs[2].Z = Z;
+                    EvaluateField();
+                    ComputeNormals();
+                    GlRecorder::Reset(GlRecorderMode::Hash);
+                    glBegin(GL_TRIANGLES);
+                    PolygonizeLattice();
+                    glEnd();
+                }
+                const uint64_t Expected = Z != 0.0f ? GlRecorder::Hash() : StepsHash;
+                const LatticeBytes Steps = TakeLattice();
+                // The same frame through the sweep, from the lattice the
+                // frame before left (the steps' frame rewrote every byte the
+                // sweep writes, so the state is the same).
+                GlRecorder::Reset(GlRecorderMode::Hash);
+                glBegin(GL_TRIANGLES);
+                SweepLattice();
+                glEnd();
+                const LatticeBytes Swept = TakeLattice();
+                EXPECT_EQ(FirstDifferentPoint(Steps, Swept), "") << "size " << N << ", time " << t << ", z " << Z;
+                EXPECT_TRUE(Steps.Masks == Swept.Masks) << "size " << N << ", time " << t << ", z " << Z;
+                EXPECT_EQ(GlRecorder::Hash(), Expected) << "size " << N << ", time " << t << ", z " << Z;
+                Frames++;
+            }
+        }
+    }
+    EXPECT_EQ(Frames, 8 * 5 * 4);
 }
