@@ -16,9 +16,12 @@ if(NOT WIN32)
     ${CMAKE_SOURCE_DIR}/platform/sdl/win32_messagebox.cpp
     ${CMAKE_SOURCE_DIR}/platform/sdl/win32_messages.cpp
     ${CMAKE_SOURCE_DIR}/platform/sdl/win32_process.cpp
+    ${CMAKE_SOURCE_DIR}/platform/sdl/win32_saver.cpp
     ${CMAKE_SOURCE_DIR}/platform/sdl/win32_window.cpp)
   target_include_directories(glimmerax_sdl PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(glimmerax_sdl PUBLIC SDL2::SDL2)
+  # The saver area asks the X server about host windows directly.
+  find_package(X11 REQUIRED)
+  target_link_libraries(glimmerax_sdl PUBLIC SDL2::SDL2 X11::X11)
 
   add_executable(glimmerax ${CMAKE_SOURCE_DIR}/platform/sdl/main.cpp)
   target_link_libraries(glimmerax PRIVATE glimmerax_shell glimmerax_core glimmerax_sdl OpenGL::GLU OpenGL::GL)
