@@ -66,7 +66,29 @@ Window ForeignIdOf(SDL_Window* Sdl)
     return Info.info.x11.window;
 }
 
+// Set while we draw into a host's window: the host may destroy it at any
+// moment (XScreenSaver does, right after its SIGTERM), and the frame in
+// progress then draws into a window that is gone. Xlib's default would end
+// the process with 1; such errors are dropped here instead, and the next
+// IsWindow on the host reports it gone.
+unsigned long WatchedHost;
+int (*FormerHandler)(Display*, XErrorEvent*);
+
+int DropHostErrors(Display* Server, XErrorEvent* Error)
+{
+    bool AboutAWindow = Error->error_code == BadWindow || Error->error_code == BadDrawable ||
+                        Error->error_code == BadMatch || Error->resourceid == WatchedHost;
+    if (WatchedHost != 0 && AboutAWindow) return 0;
+    return FormerHandler != nullptr ? FormerHandler(Server, Error) : 0;
+}
+
 }  // namespace
+
+void SdlWatchHostWindow(unsigned long XId)
+{
+    WatchedHost = XId;
+    if (FormerHandler == nullptr) FormerHandler = XSetErrorHandler(DropHostErrors);
+}
 
 extern "C" {
 

@@ -246,6 +246,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
         W.Sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(hWndParent)));
         W.Foreign = true;
+        if (W.Sdl != nullptr) SdlWatchHostWindow(static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hWndParent)));
     } else {
         W.Sdl = MakeSdlWindow(W, lpWindowName != nullptr ? lpWindowName : "", W.CreatedWith);
     }
