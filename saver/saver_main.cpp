@@ -90,16 +90,19 @@ int SaverMain(const SaverArgs& Args)
     case SaverUsage:
         fprintf(stderr, "usage: glimmerax-saver [--root | --window-id ID | --window] [--fps]\n");
         return 2;
-    case SaverSettings:
+    case SaverSettings: {
+        // An owner that is gone (a stale /c:HWND) would keep the box from showing.
+        HWND Owner = Args.Window != nullptr && IsWindow(Args.Window) ? Args.Window : nullptr;
         if (!FindPictures()) {
-            MessageBoxA(Args.Window,
+            MessageBoxA(Owner,
                         "The pictures chrome.bmp and background.bmp are missing: they belong in the "
                         "folder of the screensaver.",
                         SaverCaption, MB_OK | MB_ICONERROR);
         } else {
-            MessageBoxA(Args.Window, "Glimmerax has no settings.", SaverCaption, MB_OK);
+            MessageBoxA(Owner, "Glimmerax has no settings.", SaverCaption, MB_OK);
         }
         return 0;
+    }
     default:
         break;
     }

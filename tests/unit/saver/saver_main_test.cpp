@@ -24,12 +24,20 @@ TEST_F(SaverTest, PicturesAreLookedForBesideTheProgram)
 TEST_F(SaverTest, SettingsSayThereIsNothingToSet)
 {
     HWND Owner = reinterpret_cast<HWND>(static_cast<uintptr_t>(1234));
+    FakeWin32::SetClientSize(Owner, 400, 300);
     EXPECT_EQ(SaverMain(Args(SaverSettings, Owner)), 0);
     ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
     EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Glimmerax has no settings.");
     EXPECT_EQ(FakeWin32::Boxes()[0].Caption, "Glimmerax");
     EXPECT_EQ(FakeWin32::Boxes()[0].Owner, Owner);
     EXPECT_TRUE(SaverCallsNamed({"CreateWindowExA"}).empty());
+}
+
+TEST_F(SaverTest, SettingsOwnedByAWindowThatIsGoneHaveNoOwner)
+{
+    EXPECT_EQ(SaverMain(Args(SaverSettings, FakeWin32::Host)), 0);
+    ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
+    EXPECT_EQ(FakeWin32::Boxes()[0].Owner, nullptr);
 }
 
 TEST_F(SaverTest, MissingPictureIsABoxInSettingsAndQuietOtherwise)
