@@ -17,7 +17,7 @@
 set -euo pipefail
 
 BASE=(build-essential cmake ninja-build pkg-config)
-NATIVE=("${BASE[@]}" libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev)
+NATIVE=("${BASE[@]}" libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev)
 HEADLESS=(xvfb xfonts-base xdotool x11-utils imagemagick)
 CROSS=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686)
 WINE=("${BASE[@]}" "${CROSS[@]}"
@@ -28,7 +28,8 @@ PACKAGE=("${NATIVE[@]}" "${CROSS[@]}" dpkg-dev file)
 TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}"
   git clang libclang-rt-dev googletest libgtest-dev libbenchmark-dev libosmesa6-dev libx11-dev
   util-linux procps
-  lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg)
+  lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg
+  xscreensaver xscreensaver-data xscreensaver-gl)
 BENCH=("${TEST[@]}" libvtk9-dev gnuplot-nox)
 
 PRINT=0
