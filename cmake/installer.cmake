@@ -14,13 +14,6 @@ set(CPACK_GLIMMERAX_INSTALLER_NAME glimmerax-${PROJECT_VERSION}-win32-setup)
 set(CPACK_GLIMMERAX_ICON ${GLIMMERAX_ICON_DIR}/glimmerax.ico)
 set(CPACK_GLIMMERAX_LICENSE ${GLIMMERAX_STAGE}/LICENSE.txt)
 
-# The screensaver goes into the install tree beside the program, so the zip
-# carries it too; the installer moves it to the system folder. Its target
-# may be defined anywhere in the project, so the rule is made once the whole
-# project has been read.
-function(glimmerax_install_screensaver)
-  if(TARGET glimmerax_scr)
-    install(TARGETS glimmerax_scr RUNTIME DESTINATION .)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL glimmerax_install_screensaver)
+# The screensaver's own rules (program_saver.cmake) put glimmerax.scr in the
+# install tree beside the program, so the zip carries it too; the installer
+# moves it to the system folder.

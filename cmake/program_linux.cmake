@@ -16,9 +16,15 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
     ${CMAKE_SOURCE_DIR}/platform/sdl/win32_messagebox.cpp
     ${CMAKE_SOURCE_DIR}/platform/sdl/win32_messages.cpp
     ${CMAKE_SOURCE_DIR}/platform/sdl/win32_process.cpp
+    ${CMAKE_SOURCE_DIR}/platform/sdl/win32_saver.cpp
     ${CMAKE_SOURCE_DIR}/platform/sdl/win32_window.cpp)
   target_include_directories(glimmerax_sdl PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(glimmerax_sdl PUBLIC SDL2::SDL2)
+  # The saver area asks the X server about host windows directly. Xlib is
+  # found by hand: CMake's FindX11 wants pkg-config, which the run build hides.
+  find_library(GLIMMERAX_X11_LIBRARY X11 REQUIRED)
+  find_path(GLIMMERAX_X11_INCLUDE X11/Xlib.h REQUIRED)
+  target_include_directories(glimmerax_sdl PRIVATE ${GLIMMERAX_X11_INCLUDE})
+  target_link_libraries(glimmerax_sdl PUBLIC SDL2::SDL2 ${GLIMMERAX_X11_LIBRARY})
 
   add_executable(glimmerax ${CMAKE_SOURCE_DIR}/platform/sdl/main.cpp)
   target_link_libraries(glimmerax PRIVATE glimmerax_shell glimmerax_core glimmerax_sdl OpenGL::GLU OpenGL::GL)

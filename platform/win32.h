@@ -17,6 +17,9 @@
 //   messagebox  MessageBoxA
 //   files       CreateFileA, ReadFile, GetFileSize, CloseHandle
 //   process     GetModuleHandleA, the process heap, ExitProcess
+//   saver       what the screensaver needs besides: the virtual screen, a
+//               host window's size and life, the module's folder, the
+//               one-instance mutex
 
 #if defined(_WIN32) && !defined(GLIMMERAX_OWN_WIN32)
 
@@ -190,6 +193,13 @@ struct DEVMODEA {
 };
 static_assert(sizeof(DEVMODEA) == 156, "DEVMODEA is 156 bytes");
 
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
 struct SECURITY_ATTRIBUTES;
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 struct OVERLAPPED;
@@ -220,6 +230,11 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define WS_EX_WINDOWEDGE 0x00000100L
 #define WS_EX_APPWINDOW 0x00040000L
 
+#define WS_CHILD 0x40000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_EX_TOPMOST 0x00000008L
+#define WS_EX_TOOLWINDOW 0x00000080L
+
 // ShowWindow
 #define SW_SHOW 5
 
@@ -234,6 +249,25 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
 #define WM_TIMER 0x0113
+#define WM_ACTIVATE 0x0006
+#define WM_ACTIVATEAPP 0x001C
+#define WM_SETCURSOR 0x0020
+#define WM_SYSCOMMAND 0x0112
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_RBUTTONDOWN 0x0204
+#define WM_MBUTTONDOWN 0x0207
+#define WA_INACTIVE 0
+#define SC_SCREENSAVE 0xF140
+
+// GetSystemMetrics: the virtual screen, every monitor together
+#define SM_XVIRTUALSCREEN 76
+#define SM_YVIRTUALSCREEN 77
+#define SM_CXVIRTUALSCREEN 78
+#define SM_CYVIRTUALSCREEN 79
+
+// Errors
+#define ERROR_ALREADY_EXISTS 183
 
 // PeekMessage
 #define PM_NOREMOVE 0x0000
@@ -291,6 +325,10 @@ HANDLE WINAPI GetProcessHeap(void);
 LPVOID WINAPI HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes);
 BOOL WINAPI HeapFree(HANDLE hHeap, DWORD dwFlags, LPVOID lpMem);
 void WINAPI ExitProcess(UINT uExitCode);
+DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName);
+HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCSTR lpName);
+DWORD WINAPI GetLastError(void);
 
 // user32
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
@@ -316,6 +354,11 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg);
 LRESULT WINAPI DispatchMessageA(const MSG* lpMsg);
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 void WINAPI PostQuitMessage(int nExitCode);
+int WINAPI GetSystemMetrics(int nIndex);
+BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect);
+BOOL WINAPI IsWindow(HWND hWnd);
+BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
+HWND WINAPI GetDesktopWindow(void);
 
 // gdi32
 int WINAPI ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* ppfd);

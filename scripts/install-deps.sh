@@ -22,7 +22,7 @@ set -euo pipefail
 
 # libpng: the picture generator writes the icon's PNGs with it.
 BASE=(build-essential cmake ninja-build pkg-config libpng-dev)
-NATIVE=("${BASE[@]}" libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev)
+NATIVE=("${BASE[@]}" libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev)
 HEADLESS=(xvfb xfonts-base xdotool x11-utils imagemagick)
 CROSS=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686)
 WINE=("${BASE[@]}" "${CROSS[@]}"
@@ -42,7 +42,8 @@ FUZZ=("${NATIVE[@]}" clang libclang-rt-dev googletest libgtest-dev libx11-dev)
 FRAME_BENCH=("${NATIVE[@]}" googletest libgtest-dev libbenchmark-dev libosmesa6-dev)
 TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}" "${WEB[@]}" "${FUZZ[@]}" "${FRAME_BENCH[@]}"
   git python3 util-linux procps
-  lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg mmdebstrap)
+  lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg mmdebstrap
+  xscreensaver xscreensaver-data xscreensaver-gl)
 BENCH=("${TEST[@]}" libvtk9-dev gnuplot-nox)
 
 PRINT=0

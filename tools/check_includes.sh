@@ -19,6 +19,8 @@ MAY_INCLUDE=(
   "render/                render/ iso/ texture/ platform/ common/"
   # The window title shows GridSize, which the lattice owns.
   "shell/                 shell/ render/ iso/ platform/ common/"
+  # The screensaver's shell, beside the program's, on the same renderer.
+  "saver/                 saver/ render/ iso/ platform/ common/"
   # The Linux program's entry: main() hands over to WinMain.
   "platform/sdl/main.cpp  platform/ shell/"
   # The browser program's entry, the same hand-over.
@@ -100,7 +102,7 @@ while IFS= read -r FILE; do
     echo "$FILE:$LINE_NUMBER: includes $HEADER: $PROBLEM" >&2
     BREACHES=$((BREACHES + 1))
   done <"$ROOT/$FILE"
-done < <(cd "$ROOT" && find common iso platform render shell texture tools -type f \
+done < <(cd "$ROOT" && find common iso platform render saver shell texture tools -type f \
            \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) 2>/dev/null | sort)
 
 for PAIR in "${KNOWN[@]}"; do

@@ -36,6 +36,10 @@ LRESULT SdlSendMessage(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam);
 // Called by DestroyWindow: its timers stop and its queued messages go.
 void SdlForgetWindowMessages(HWND Window);
 
+// From the saver area: X errors about a host's window that goes away while
+// we draw into it no longer end the process.
+void SdlWatchHostWindow(unsigned long XId);
+
 // The Windows virtual-key code for a key, 0 for keys the program cannot see.
 WPARAM SdlVirtualKey(const SDL_Keysym& Key);
 

@@ -2,6 +2,7 @@
 // window messages, handed out one per PeekMessageA call; the quit request,
 // timers and the tick clock.
 
+#include <csignal>
 #include <ctime>
 
 #include "platform/sdl/sdl_slice.h"
@@ -13,8 +14,9 @@ constexpr int QueueSize = 64;
 MSG Queue[QueueSize];
 int QueueCount;
 
-bool QuitPosted;
-int QuitCode;
+// A signal handler may post the quit request (the screensaver's SIGTERM).
+volatile sig_atomic_t QuitPosted;
+volatile sig_atomic_t QuitCode;
 
 struct Timer {
     bool InUse;
@@ -82,6 +84,12 @@ void TranslateWindowEvent(const SDL_WindowEvent& Event)
     case SDL_WINDOWEVENT_CLOSE:
         Enqueue(Window, WM_CLOSE, 0, 0);
         break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Enqueue(Window, WM_ACTIVATE, 1, 0);  // WA_ACTIVE
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Enqueue(Window, WM_ACTIVATE, WA_INACTIVE, 0);
+        break;
     default:
         break;
     }
@@ -96,6 +104,16 @@ void TranslatePendingEvents()
             TranslateKey(Event.key);
         } else if (Event.type == SDL_WINDOWEVENT) {
             TranslateWindowEvent(Event.window);
+        } else if (Event.type == SDL_MOUSEMOTION) {
+            // Client coordinates in the low and high words, as Windows gives them.
+            HWND Window = SdlWindowFromId(Event.motion.windowID);
+            if (Window != nullptr) Enqueue(Window, WM_MOUSEMOVE, 0, SdlSizeParam(Event.motion.x, Event.motion.y));
+        } else if (Event.type == SDL_MOUSEBUTTONDOWN) {
+            HWND Window = SdlWindowFromId(Event.button.windowID);
+            UINT Message = Event.button.button == SDL_BUTTON_RIGHT    ? WM_RBUTTONDOWN
+                           : Event.button.button == SDL_BUTTON_MIDDLE ? WM_MBUTTONDOWN
+                                                                      : WM_LBUTTONDOWN;
+            if (Window != nullptr) Enqueue(Window, Message, 0, SdlSizeParam(Event.button.x, Event.button.y));
         }
     }
 }

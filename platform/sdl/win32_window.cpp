@@ -44,6 +44,7 @@ struct Window {
     int PixelFormat;       // 0 until SetPixelFormat
     bool Shown;
     bool EverShown;
+    bool Foreign;        // draws into a host's X window (a child of a window not ours)
     char DeviceContext;  // its address is the window's HDC
 };
 Window TheWindow;
@@ -253,7 +254,6 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
                             LPVOID lpParam)
 {
     (void)dwExStyle;
-    (void)hWndParent;
     (void)hMenu;
     (void)hInstance;
     (void)lpParam;
@@ -275,9 +275,18 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     // Most programs ask for the one format the program uses, so the window
     // is made with it and SetPixelFormat rarely has to make it again.
     W.CreatedWith = FormatCount > 0 ? Formats[FormatCount - 1] : DefaultFormat;
-    W.Sdl = MakeSdlWindow(W, lpWindowName != nullptr ? lpWindowName : "", W.CreatedWith);
+    if ((dwStyle & WS_CHILD) != 0 && hWndParent != nullptr && FindWindow(hWndParent) == nullptr) {
+        // A child of a window that is not ours: the handle is an X window
+        // id (a screensaver's host), and SDL draws into that window itself.
+        SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+        W.Sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(hWndParent)));
+        W.Foreign = true;
+        if (W.Sdl != nullptr) SdlWatchHostWindow(static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hWndParent)));
+    } else {
+        W.Sdl = MakeSdlWindow(W, lpWindowName != nullptr ? lpWindowName : "", W.CreatedWith);
+    }
     if (W.Sdl == nullptr) {
-        SdlNoteFailure("no OpenGL window");
+        SdlNoteFailure(W.Foreign ? "no OpenGL window in the host window" : "no OpenGL window");
         return nullptr;
     }
     W.InUse = true;
@@ -333,7 +342,8 @@ BOOL WINAPI SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR* ppf
     if (W == nullptr || format < 1 || format > FormatCount) return FALSE;
     if (W->PixelFormat != 0) return W->PixelFormat == format ? TRUE : FALSE;
     const GlFormat& Format = Formats[format - 1];
-    if (Format != W->CreatedWith) {
+    // A host's window keeps the visual it was made with.
+    if (Format != W->CreatedWith && !W->Foreign) {
         SDL_Window* Remade = MakeSdlWindow(*W, SDL_GetWindowTitle(W->Sdl), Format);
         if (Remade == nullptr) {
             SdlNoteFailure("no OpenGL window of that pixel format");
@@ -400,7 +410,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
         W->Shown = false;
         return WasVisible;
     }
-    SDL_ShowWindow(W->Sdl);
+    // A host's window is the host's to map.
+    if (!W->Foreign) SDL_ShowWindow(W->Sdl);
     W->Shown = true;
     // Windows sends the first WM_SIZE when a window is first shown.
     if (!W->EverShown) {

@@ -29,7 +29,9 @@ dpkg -x "$DEB" "$ROOT"
 for FILE in usr/bin/glimmerax usr/lib/glimmerax/glimmerax usr/share/glimmerax/chrome.bmp \
   usr/share/glimmerax/background.bmp usr/share/applications/glimmerax.desktop \
   usr/share/icons/hicolor/48x48/apps/glimmerax.png usr/share/icons/hicolor/256x256/apps/glimmerax.png \
-  usr/share/doc/glimmerax/copyright usr/share/man/man6/glimmerax.6.gz; do
+  usr/share/doc/glimmerax/copyright usr/share/man/man6/glimmerax.6.gz \
+  usr/libexec/xscreensaver/glimmerax-saver usr/share/xscreensaver/config/glimmerax.xml \
+  usr/share/applications/screensavers/glimmerax.desktop; do
   [ -f "$ROOT/$FILE" ] || e2e_fail "the package has no /$FILE"
 done
 [ -x "$ROOT/usr/bin/glimmerax" ] || e2e_fail "the launcher is not executable"
@@ -44,6 +46,19 @@ grep -qx 'Icon=glimmerax' "$DESKTOP" || e2e_fail "the desktop entry names no ico
 ELSEWHERE="$E2E_STATE/elsewhere"
 mkdir "$ELSEWHERE"
 package_run_and_escape "$ELSEWHERE" "$ROOT/usr/bin/glimmerax"
+
+# The XScreenSaver mode finds the pictures from its own folder, and SIGTERM
+# (as the daemon ends it) ends it with 0.
+grep -q '<command arg="--root"/>' "$ROOT/usr/share/xscreensaver/config/glimmerax.xml" ||
+  e2e_fail "the mode's settings layout does not start it on the root window"
+grep -qx 'Exec=/usr/libexec/xscreensaver/glimmerax-saver --root' "$ROOT/usr/share/applications/screensavers/glimmerax.desktop" ||
+  e2e_fail "the screensaver entry does not start the mode"
+e2e_start_program "$ELSEWHERE" "$ROOT/usr/libexec/xscreensaver/glimmerax-saver" --window
+ID="$(e2e_wait_window '^Glimmerax' "$E2E_START_TIMEOUT")"
+e2e_wait_title "$ID" '^Glimmerax   \[[0-9]+ FPS\]$' >/dev/null
+kill -TERM "$E2E_PROGRAM_PID"
+e2e_wait_exit
+[ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "the mode ended with $E2E_EXIT_CODE after SIGTERM"
 
 command -v lintian >/dev/null || e2e_fail "lintian is not installed (scripts/install-deps.sh --test)"
 # Lintian's own exit code also counts warnings on some versions: errors are

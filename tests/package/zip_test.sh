@@ -14,7 +14,7 @@ TOP="glimmerax-$VERSION-win32"
 e2e_init
 unzip -Z1 "$ZIP" | grep -v '/$' >"$E2E_STATE/listing"
 package_expect_listing "$E2E_STATE/listing" \
-  "$TOP/glimmerax.exe" "$TOP/chrome.bmp" "$TOP/background.bmp" "$TOP/README.txt" "$TOP/LICENSE.txt"
+  "$TOP/glimmerax.exe" "$TOP/glimmerax.scr" "$TOP/chrome.bmp" "$TOP/background.bmp" "$TOP/README.txt" "$TOP/LICENSE.txt"
 
 UNPACKED="$E2E_STATE/unzipped"
 mkdir "$UNPACKED"
@@ -33,6 +33,15 @@ grep -q "FILEVERSION $MAJOR, $MINOR, $PATCH, 0" <<<"$RESOURCES" || e2e_fail "no 
 grep -q "VALUE \"ProductName\", \"Glimmerax\"" <<<"$RESOURCES" || e2e_fail "no product name in glimmerax.exe"
 grep -q "VALUE \"ProductVersion\", \"$VERSION\"" <<<"$RESOURCES" || e2e_fail "no product version in glimmerax.exe"
 grep -q "VALUE \"FileDescription\"" <<<"$RESOURCES" || e2e_fail "no description in glimmerax.exe"
+
+# The screensaver beside it: its name in the screensaver list (string 1),
+# icon and version, and Windows' own DLLs only.
+bash "$HERE/../e2e/wine/check_imports.sh" "$OBJDUMP" "$DIR/glimmerax.scr"
+RESOURCES="$("$WINDRES" -i "$DIR/glimmerax.scr" -O rc)"
+grep -q "RT_GROUP_ICON" <<<"$RESOURCES" || e2e_fail "no icon in glimmerax.scr"
+grep -qE '^ *1, *"Glimmerax"$' <<<"$RESOURCES" || e2e_fail "no name as string 1 in glimmerax.scr"
+grep -q "FILEVERSION $MAJOR, $MINOR, $PATCH, 0" <<<"$RESOURCES" || e2e_fail "no version $VERSION in glimmerax.scr"
+grep -q "VALUE \"OriginalFilename\", \"glimmerax.scr\"" <<<"$RESOURCES" || e2e_fail "glimmerax.scr names another file"
 
 e2e_use_wineprefix_copy "$PREFIX_FROM" "$WINE_RUN"
 package_run_and_escape "$DIR" "$WINE_RUN" ./glimmerax.exe

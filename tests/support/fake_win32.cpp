@@ -67,6 +67,8 @@ std::string HandleArg(const void* Value)
     if (Value == Window) return "Window";
     if (Value == DC) return "DC";
     if (Value == RC) return "RC";
+    if (Value == Host) return "Host";
+    if (Value == Desktop) return "Desktop";
     return HexArg(reinterpret_cast<uintptr_t>(Value));
 }
 

@@ -1,0 +1,45 @@
+# The screensavers, one shell in saver/ over the same core as the program:
+#   Windows: glimmerax.scr (target glimmerax_scr), over the system's DLLs;
+#   Linux:   glimmerax-saver, an XScreenSaver display mode, over the SDL layer.
+# A page has no idle screen to fill: the browser build has no saver.
+if(EMSCRIPTEN)
+  return()
+endif()
+set(GLIMMERAX_SAVER_SOURCES
+  ${CMAKE_SOURCE_DIR}/saver/rate_overlay.cpp
+  ${CMAKE_SOURCE_DIR}/saver/saver_args.cpp
+  ${CMAKE_SOURCE_DIR}/saver/saver_main.cpp
+  ${CMAKE_SOURCE_DIR}/saver/saver_window.cpp)
+add_library(glimmerax_saver STATIC ${GLIMMERAX_SAVER_SOURCES})
+target_link_libraries(glimmerax_saver PUBLIC glimmerax_core)
+
+if(WIN32)
+  add_executable(glimmerax_scr WIN32 ${CMAKE_SOURCE_DIR}/saver/scr_main.cpp)
+  target_link_libraries(glimmerax_scr PRIVATE glimmerax_saver glimmerax_core
+    opengl32 glu32 gdi32 user32 kernel32)
+  set_target_properties(glimmerax_scr PROPERTIES OUTPUT_NAME glimmerax SUFFIX .scr)
+  # The name in the screensaver list (string 1), the icon and the version.
+  enable_language(RC)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/package/glimmerax-scr.rc.in
+    ${CMAKE_BINARY_DIR}/package-files/glimmerax-scr.rc @ONLY)
+  target_sources(glimmerax_scr PRIVATE ${CMAKE_BINARY_DIR}/package-files/glimmerax-scr.rc)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/package-files/glimmerax-scr.rc PROPERTIES
+    OBJECT_DEPENDS ${GLIMMERAX_ICON_DIR}/glimmerax.ico)
+  add_dependencies(glimmerax_scr glimmerax_icon glimmerax_textures)
+  # Beside the program in the zip: right-click, Install.
+  install(TARGETS glimmerax_scr RUNTIME DESTINATION .)
+else()
+  # Installed in XScreenSaver's folder, the mode finds the pictures where the
+  # package puts them, from its own place: /usr/libexec/xscreensaver/ to
+  # /usr/share/glimmerax/. From the build tree they lie beside it.
+  target_compile_definitions(glimmerax_saver PRIVATE GLIMMERAX_SAVER_PICTURES="../../share/glimmerax/")
+  add_executable(glimmerax-saver ${CMAKE_SOURCE_DIR}/saver/xscreensaver_main.cpp)
+  target_link_libraries(glimmerax-saver PRIVATE glimmerax_saver glimmerax_core glimmerax_sdl OpenGL::GLU OpenGL::GL)
+  add_dependencies(glimmerax-saver glimmerax_textures)
+
+  install(TARGETS glimmerax-saver RUNTIME DESTINATION libexec/xscreensaver COMPONENT deb)
+  install(FILES ${CMAKE_SOURCE_DIR}/cmake/package/glimmerax-saver.xml DESTINATION share/xscreensaver/config
+    RENAME glimmerax.xml COMPONENT deb)
+  install(FILES ${CMAKE_SOURCE_DIR}/cmake/package/glimmerax-saver.desktop DESTINATION share/applications/screensavers
+    RENAME glimmerax.desktop COMPONENT deb)
+endif()

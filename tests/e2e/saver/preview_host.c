@@ -1,0 +1,115 @@
+/* preview-host.exe: the screensaver dialog's little monitor, for the tests
+ * under Wine. Makes a window with a client area of WIDTH x HEIGHT, starts
+ * the screensaver as a preview inside it (FORM is "/p %lu" or the like,
+ * with the window's handle put in), checks that its child appears at the
+ * client size and draws (a snapshot written through
+ * GLIMMERAX_SAVER_SNAPSHOT), then destroys the window and checks that the
+ * screensaver ends with it, with exit code 0.
+ *
+ *   preview-host.exe SCR FORM WIDTH HEIGHT SNAPSHOT */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+static int Fail(const char* What)
+{
+    printf("FAIL: %s\n", What);
+    fflush(stdout);
+    return 1;
+}
+
+static void Pump(DWORD Milliseconds)
+{
+    DWORD Start = GetTickCount();
+    do {
+        MSG Message;
+        while (PeekMessageA(&Message, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&Message);
+        Sleep(20);
+    } while (GetTickCount() - Start < Milliseconds);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 6) return Fail("usage: preview-host.exe SCR FORM WIDTH HEIGHT SNAPSHOT");
+    int Width = atoi(argv[3]), Height = atoi(argv[4]);
+    const char* Snapshot = argv[5];
+    DeleteFileA(Snapshot);
+
+    WNDCLASSA Class;
+    memset(&Class, 0, sizeof Class);
+    Class.lpfnWndProc = DefWindowProcA;
+    Class.hInstance = GetModuleHandleA(NULL);
+    Class.lpszClassName = "PreviewHost";
+    Class.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    RegisterClassA(&Class);
+    RECT Outer = {0, 0, Width, Height};
+    AdjustWindowRect(&Outer, WS_OVERLAPPEDWINDOW, FALSE);
+    HWND Host = CreateWindowExA(0, "PreviewHost", "preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                                40, 40, Outer.right - Outer.left, Outer.bottom - Outer.top, NULL, NULL,
+                                Class.hInstance, NULL);
+    if (Host == NULL) return Fail("no host window");
+    RECT Client;
+    GetClientRect(Host, &Client);
+    printf("host %p client %ldx%ld\n", (void*)Host, Client.right, Client.bottom);
+
+    char Form[64], Command[1200];
+    snprintf(Form, sizeof Form, argv[2], (unsigned long)(UINT_PTR)Host);
+    snprintf(Command, sizeof Command, "\"%s\" %s", argv[1], Form);
+    SetEnvironmentVariableA("GLIMMERAX_SAVER_SNAPSHOT", Snapshot);
+    STARTUPINFOA Startup;
+    PROCESS_INFORMATION Process;
+    memset(&Startup, 0, sizeof Startup);
+    Startup.cb = sizeof Startup;
+    if (!CreateProcessA(NULL, Command, NULL, NULL, FALSE, 0, NULL, NULL, &Startup, &Process))
+        return Fail("could not start the screensaver");
+    printf("started: %s\n", Command);
+
+    HWND Child = NULL;
+    for (int Try = 0; Try < 600 && Child == NULL; Try++) {
+        Pump(50);
+        Child = FindWindowExA(Host, NULL, NULL, NULL);
+        DWORD Code;
+        if (GetExitCodeProcess(Process.hProcess, &Code) && Code != STILL_ACTIVE) return Fail("the screensaver ended before its window came");
+    }
+    if (Child == NULL) return Fail("no child window in the host");
+    RECT ChildClient;
+    GetClientRect(Child, &ChildClient);
+    printf("child %ldx%ld\n", ChildClient.right, ChildClient.bottom);
+    if (ChildClient.right != Client.right || ChildClient.bottom != Client.bottom) return Fail("the child is not the host's client size");
+
+    FILE* Picture = NULL;
+    for (int Try = 0; Try < 600 && Picture == NULL; Try++) {
+        Pump(50);
+        Picture = fopen(Snapshot, "rb");
+    }
+    if (Picture == NULL) return Fail("no frame drawn");
+    int SnapWidth = 0, SnapHeight = 0;
+    if (fscanf(Picture, "P6 %d %d 255", &SnapWidth, &SnapHeight) != 2) return Fail("the snapshot is no PPM");
+    fgetc(Picture);
+    long Lit = 0, Total = (long)SnapWidth * SnapHeight;
+    for (long Pixel = 0; Pixel < Total; Pixel++) {
+        int R = fgetc(Picture), G = fgetc(Picture), B = fgetc(Picture);
+        if (B == EOF) break;
+        if (R + G + B > 60) Lit++;
+    }
+    fclose(Picture);
+    printf("frame %dx%d, %ld of %ld pixels lit\n", SnapWidth, SnapHeight, Lit, Total);
+    if (SnapWidth != Client.right || SnapHeight != Client.bottom) return Fail("the frame is not the host's size");
+    if (Lit * 2 < Total) return Fail("the frame is mostly black");
+
+    Pump(500);
+    DestroyWindow(Host);
+    printf("host destroyed\n");
+    fflush(stdout);
+    if (WaitForSingleObject(Process.hProcess, 20000) != WAIT_OBJECT_0) {
+        TerminateProcess(Process.hProcess, 9);
+        return Fail("the screensaver outlived its host");
+    }
+    DWORD Code = 1;
+    GetExitCodeProcess(Process.hProcess, &Code);
+    printf("screensaver exit code %lu\n", Code);
+    if (Code != 0) return Fail("the screensaver did not end with 0");
+    printf("preview passed\n");
+    return 0;
+}

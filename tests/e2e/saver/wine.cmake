@@ -1,0 +1,15 @@
+# glimmerax.scr under Wine, each case in a Wine prefix of its own copied
+# from the build's, beside the preview's host (a Windows program of the
+# tests, so it runs under the same wineserver as the screensaver).
+add_executable(glimmerax_preview_host preview_host.c)
+target_link_libraries(glimmerax_preview_host PRIVATE user32 gdi32 kernel32)
+set_target_properties(glimmerax_preview_host PROPERTIES OUTPUT_NAME preview-host
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/host)
+foreach(CASE settings settings-owner settings-missing run-key run-dash run-click run-move second-run
+             preview preview-colon missing-quiet ignored)
+  add_test(NAME e2e.wine.saver.${CASE}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine_test.sh ${CASE} ${CMAKE_BINARY_DIR}/wine-run.sh
+            $<TARGET_FILE:glimmerax_scr> ${CMAKE_BINARY_DIR}/bin ${CMAKE_BINARY_DIR}/wineprefix
+            $<TARGET_FILE:glimmerax_preview_host>)
+  set_tests_properties(e2e.wine.saver.${CASE} PROPERTIES TIMEOUT 600 LABELS "e2e;wine;saver")
+endforeach()

@@ -1,0 +1,49 @@
+/* x11-host: a plain X window standing in for a screensaver's host (the
+ * window XScreenSaver or a settings dialog hands a display mode). Prints its
+ * id in hex, then keeps it until stdin closes or SIGTERM comes.
+ *
+ *   x11-host WIDTH HEIGHT TITLE */
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+static volatile sig_atomic_t Done;
+static void Stop(int Signal) { (void)Signal; Done = 1; }
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        fprintf(stderr, "usage: x11-host WIDTH HEIGHT TITLE\n");
+        return 2;
+    }
+    Display* Server = XOpenDisplay(NULL);
+    if (Server == NULL) {
+        fprintf(stderr, "x11-host: no display\n");
+        return 1;
+    }
+    signal(SIGTERM, Stop);
+    Window Host = XCreateSimpleWindow(Server, DefaultRootWindow(Server), 0, 0, (unsigned)atoi(argv[1]),
+                                      (unsigned)atoi(argv[2]), 0, 0, 0);
+    XStoreName(Server, Host, argv[3]);
+    XMapWindow(Server, Host);
+    XSync(Server, False);
+    printf("0x%lx\n", (unsigned long)Host);
+    fflush(stdout);
+    struct pollfd In = {0, POLLIN, 0};
+    while (!Done) {
+        if (poll(&In, 1, 100) > 0) {
+            char Byte;
+            if (read(0, &Byte, 1) <= 0) break;
+        }
+        while (XPending(Server)) {
+            XEvent Event;
+            XNextEvent(Server, &Event);
+        }
+    }
+    XDestroyWindow(Server, Host);
+    XCloseDisplay(Server);
+    return 0;
+}

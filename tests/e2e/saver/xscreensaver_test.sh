@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The XScreenSaver display mode from outside, on a virtual display of its
+# own: drawn into a host window made here (pixels read back, a resize
+# followed), on $XSCREENSAVER_WINDOW with --root, in a window of its own
+# that input ends, SIGTERM, and the real daemon starting and ending it.
+#
+#   xscreensaver_test.sh CASE PROGRAM PICTURES_DIR X11_HOST
+#
+# Cases: window-id root window-key window-move daemon
+set -euo pipefail
+shopt -s inherit_errexit
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
+
+CASE="$1"
+PROGRAM="$2"
+PICTURES="$3"
+X11_HOST="$4"
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW
+
+e2e_init
+e2e_start_display
+HOST_PID=""
+HOST_INPUT=""
+stop_host() {
+  if [ -n "$HOST_PID" ]; then
+    exec {HOST_INPUT}>&-
+    wait "$HOST_PID" 2>/dev/null || true
+    HOST_PID=""
+  fi
+}
+trap 'stop_host; e2e_cleanup' EXIT
+
+# start_host W H: a host window; its id in HOST_ID. The host lives until its
+# input is closed.
+start_host() {
+  mkfifo "$E2E_STATE/host.in"
+  "$X11_HOST" "$1" "$2" saver-host <"$E2E_STATE/host.in" >"$E2E_STATE/host.id" &
+  HOST_PID=$!
+  exec {HOST_INPUT}>"$E2E_STATE/host.in"
+  local deadline=$((SECONDS + 30))
+  while [ ! -s "$E2E_STATE/host.id" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the host window never came"
+    sleep 0.1
+  done
+  HOST_ID="$(head -n1 "$E2E_STATE/host.id")"
+}
+
+# brightness FILE: the mean of a picture, 0 (black) to 1.
+brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
+bright_enough() { awk -v m="$1" 'BEGIN { exit !(m > 0.05) }'; }
+
+# wait_drawn ID GEOMETRY: waits until that patch of the window is no longer black.
+wait_drawn() {
+  local id="$1" geometry="$2" deadline=$((SECONDS + E2E_TIMEOUT)) mean=""
+  while :; do
+    if import -window "$id" -crop "$geometry" +repage "$E2E_STATE/patch.png" 2>/dev/null; then
+      mean="$(brightness "$E2E_STATE/patch.png")"
+      if bright_enough "$mean"; then return 0; fi
+    fi
+    e2e_program_running || e2e_fail "the mode ended while waiting for $geometry to be drawn"
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "$geometry of window $id never drawn (mean $mean)"
+    sleep 0.2
+  done
+}
+
+# expect_frames ID: the picture keeps changing (the surface turns).
+expect_frames() {
+  local id="$1" geometry="$2" deadline=$((SECONDS + E2E_TIMEOUT)) count=""
+  import -window "$id" -crop "$geometry" +repage "$E2E_STATE/first.png"
+  while :; do
+    sleep 0.3
+    import -window "$id" -crop "$geometry" +repage "$E2E_STATE/later.png"
+    count="$(e2e_differing_pixels "$E2E_STATE/first.png" "$E2E_STATE/later.png")"
+    if [[ "$count" =~ ^[0-9]+$ ]] && [ "$count" -gt 0 ]; then return 0; fi
+    e2e_program_running || e2e_fail "the mode ended while waiting for a new frame"
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the picture in $geometry never changed"
+  done
+}
+
+# term_and_expect_zero: SIGTERM ends the mode within two seconds, with 0.
+term_and_expect_zero() {
+  local started=$SECONDS
+  kill -TERM "$E2E_PROGRAM_PID"
+  e2e_wait_exit 10
+  [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "SIGTERM: exit code $E2E_EXIT_CODE, want 0"
+  [ $((SECONDS - started)) -le 2 ] || e2e_fail "SIGTERM took $((SECONDS - started)) s"
+}
+
+# The mode from a folder of its own, beside its pictures, as installed files are.
+INSTALLED="$E2E_STATE/mode"
+mkdir -p "$INSTALLED"
+cp "$PROGRAM" "$PICTURES/chrome.bmp" "$PICTURES/background.bmp" "$INSTALLED/"
+MODE="$INSTALLED/$(basename "$PROGRAM")"
+
+case "$CASE" in
+  window-id)
+    start_host 320 200
+    e2e_start_program / "$MODE" --window-id "$HOST_ID"
+    wait_drawn "$HOST_ID" 64x40+128+80
+    expect_frames "$HOST_ID" 120x80+100+60
+    # The mode asks X for the size each frame: after a resize the new part
+    # is drawn too (a viewport left at 320 x 200 would leave it black).
+    xdotool windowsize "$HOST_ID" 520 340
+    wait_drawn "$HOST_ID" 40x40+420+260
+    # Input is the host's business here.
+    xdotool mousemove --window "$HOST_ID" 10 10 mousemove --window "$HOST_ID" 300 300 click 1 key a
+    sleep 1
+    e2e_program_running || e2e_fail "the mode ended on input in a host's window"
+    term_and_expect_zero
+    ;;
+  root)
+    start_host 400 300
+    export XSCREENSAVER_WINDOW="$HOST_ID"
+    e2e_start_program / "$MODE" --root --fps
+    unset XSCREENSAVER_WINDOW
+    wait_drawn "$HOST_ID" 64x40+168+130
+    expect_frames "$HOST_ID" 160x100+120+100
+    # The rate in the lower left corner: yellow segments on the backdrop.
+    sleep 1.5
+    import -window "$HOST_ID" -crop 100x24+0+270 +repage "$E2E_STATE/rate.png"
+    YELLOW="$(convert "$E2E_STATE/rate.png" -fx '(r>0.8 && g>0.8 && b<0.3) ? 1 : 0' -format '%[fx:mean]' info:)"
+    awk -v y="$YELLOW" 'BEGIN { exit !(y > 0.02) }' || e2e_fail "no frame rate drawn with --fps (yellow $YELLOW)"
+    ROOT_ID="$(xwininfo -root | awk '/Window id:/ {print $4}')"
+    import -window root -crop 64x64+700+600 +repage "$E2E_STATE/root.png"
+    bright_enough "$(brightness "$E2E_STATE/root.png")" && e2e_fail "drew on the root window $ROOT_ID, not on \$XSCREENSAVER_WINDOW"
+    xdotool mousemove 200 200 mousemove 600 500 click 1 key Escape
+    sleep 1
+    e2e_program_running || e2e_fail "--root ended on input"
+    term_and_expect_zero
+    ;;
+  window-key | window-move)
+    e2e_start_program / "$MODE" --window
+    ID="$(e2e_wait_window '^Glimmerax')"
+    e2e_wait_title "$ID" '^Glimmerax   \[[0-9]+ FPS\]$' >/dev/null
+    wait_drawn "$ID" 64x40+368+280
+    # The pointer was over the window as it appeared (the first move marks
+    # the place); a nudge of two pixels from there is no user.
+    xdotool mousemove_relative -- 2 1
+    sleep 1
+    e2e_program_running || e2e_fail "--window ended on a move of two pixels"
+    if [ "$CASE" = window-key ]; then
+      e2e_focus "$ID"
+      xdotool key x
+    else
+      xdotool mousemove_relative -- 40 0
+    fi
+    e2e_wait_exit 10
+    [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "--window ended with $E2E_EXIT_CODE, want 0"
+    ;;
+  daemon)
+    bash "$(dirname "${BASH_SOURCE[0]}")/xscreensaver_daemon.sh" "$E2E_STATE" "$INSTALLED" "$MODE"
+    ;;
+  *) echo "unknown case $CASE" >&2; exit 2 ;;
+esac
+echo "e2e saver $CASE: passed"

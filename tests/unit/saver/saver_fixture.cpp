@@ -1,0 +1,58 @@
+// Shared set-up of the saver's unit tests, and the few GL calls beyond the
+// program's that the saver makes (the rate overlay, the test snapshot),
+// which the recorder does not log.
+
+#include "tests/unit/saver/saver_fixture.h"
+
+#include "common/shared_state.h"
+#include "platform/gl.h"
+#include "saver/saver_window.h"
+#include "tests/support/bmp_file.h"
+#include "tests/support/gl_recorder.h"
+
+extern "C" {
+void APIENTRY glPushAttrib(GLbitfield) {}
+void APIENTRY glPopAttrib(void) {}
+void APIENTRY glPushMatrix(void) {}
+void APIENTRY glPopMatrix(void) {}
+void APIENTRY glOrtho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
+void APIENTRY glVertex2f(GLfloat, GLfloat) {}
+void APIENTRY glPixelStorei(GLenum, GLint) {}
+void APIENTRY glReadBuffer(GLenum) {}
+void APIENTRY glReadPixels(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) {}
+}
+
+void SaverTest::SetUp()
+{
+    FakeWin32::Reset();
+    GlRecorder::Reset(GlRecorderMode::Off);
+    SaverWindow = nullptr;
+    SaverDeviceContext = nullptr;
+    SaverRenderContext = nullptr;
+    ElapsedTime = 0;
+    BmpFields Fields;
+    Fields.SizeImage = 4 * 3 * 2;
+    FakeWin32::AddFile("chrome.bmp", BmpFile(Fields, 0, Fields.SizeImage));
+    FakeWin32::AddFile("background.bmp", BmpFile(Fields, 0, Fields.SizeImage));
+}
+
+std::vector<std::string> SaverCallsNamed(const std::vector<std::string>& Names)
+{
+    std::vector<std::string> Found;
+    for (const std::string& Call : FakeWin32::Calls()) {
+        for (const std::string& Name : Names) {
+            if (Call.compare(0, Name.size() + 1, Name + "(") == 0) {
+                Found.push_back(Call);
+                break;
+            }
+        }
+    }
+    return Found;
+}
+
+int QuitRequests() { return static_cast<int>(SaverCallsNamed({"PostQuitMessage"}).size()); }
+
+LPARAM MousePosition(int X, int Y)
+{
+    return static_cast<LPARAM>((static_cast<DWORD>(static_cast<WORD>(Y)) << 16) | static_cast<WORD>(X));
+}

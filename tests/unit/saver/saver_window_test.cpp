@@ -1,0 +1,130 @@
+// The screensaver's window: where it goes in each mode, and the rules that
+// end a run.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "saver/saver_window.h"
+#include "tests/unit/saver/saver_fixture.h"
+
+namespace {
+
+using FakeWin32::Calls;
+
+TEST_F(SaverTest, RunCoversTheVirtualScreenOfTwoMonitors)
+{
+    // A second monitor left of the primary one: the virtual screen starts left of 0.
+    FakeWin32::SetVirtualScreen(-1280, -200, 2560, 1224);
+    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr));
+    EXPECT_EQ(SaverCallsNamed({"CreateWindowExA"}),
+              std::vector<std::string>{"CreateWindowExA(0x88, GlimmeraxSaver, Glimmerax, 0x86000000, -1280, -200, "
+                                       "2560, 1224, NULL, NULL, Instance, NULL)"});
+    EXPECT_TRUE(SaverCallsNamed({"ChangeDisplaySettingsA"}).empty()) << "no mode change";
+    EXPECT_EQ(FakeWin32::CursorDisplayCount(), -1);
+    EXPECT_EQ(SaverCallsNamed({"SetForegroundWindow", "SetFocus"}).size(), 2u);
+    DestroySaverWindow();
+    EXPECT_EQ(FakeWin32::CursorDisplayCount(), 0);
+    EXPECT_EQ(SaverCallsNamed({"UnregisterClassA"}), std::vector<std::string>{"UnregisterClassA(GlimmeraxSaver, Instance)"});
+}
+
+TEST_F(SaverTest, PreviewIsAChildAtTheHostsClientSize)
+{
+    FakeWin32::SetClientSize(FakeWin32::Host, 152, 112);
+    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Host));
+    EXPECT_EQ(SaverCallsNamed({"CreateWindowExA"}),
+              std::vector<std::string>{"CreateWindowExA(0x0, GlimmeraxSaver, Glimmerax, 0x46000000, 0, 0, 152, 112, "
+                                       "Host, NULL, Instance, NULL)"});
+    EXPECT_TRUE(SaverCallsNamed({"SetForegroundWindow", "SetFocus", "ShowCursor"}).empty());
+}
+
+TEST_F(SaverTest, PreviewWithoutItsHostMakesNoWindow)
+{
+    EXPECT_FALSE(CreateSaverWindow(SaverPreview, FakeWin32::Host));
+    EXPECT_TRUE(SaverCallsNamed({"CreateWindowExA"}).empty());
+    EXPECT_FALSE(FakeWin32::ClassRegistered() && SaverCallsNamed({"UnregisterClassA"}).empty());
+}
+
+TEST_F(SaverTest, AFailedStepReleasesQuietly)
+{
+    FakeWin32::FailCall("wglCreateContext");
+    EXPECT_FALSE(CreateSaverWindow(SaverRun, nullptr));
+    EXPECT_TRUE(FakeWin32::Boxes().empty());
+    EXPECT_EQ(SaverCallsNamed({"ReleaseDC", "DestroyWindow", "UnregisterClassA"}),
+              (std::vector<std::string>{"ReleaseDC(Window, DC)", "DestroyWindow(Window)",
+                                        "UnregisterClassA(GlimmeraxSaver, Instance)"}));
+    EXPECT_EQ(FakeWin32::CursorDisplayCount(), 0);
+}
+
+struct Input {
+    UINT Message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+struct ExitCase {
+    const char* Name;
+    std::vector<Input> Inputs;
+    bool Ends;  // in a run; a preview never ends on input
+};
+
+TEST_F(SaverTest, ExitRules)
+{
+    const ExitCase Cases[] = {
+        {"the first move only marks the place", {{WM_MOUSEMOVE, 0, MousePosition(500, 400)}}, false},
+        {"a small move", {{WM_MOUSEMOVE, 0, MousePosition(500, 400)}, {WM_MOUSEMOVE, 0, MousePosition(504, 396)}}, false},
+        {"small moves add up to nothing while near the first place",
+         {{WM_MOUSEMOVE, 0, MousePosition(500, 400)}, {WM_MOUSEMOVE, 0, MousePosition(503, 400)},
+          {WM_MOUSEMOVE, 0, MousePosition(497, 403)}, {WM_MOUSEMOVE, 0, MousePosition(500, 404)}}, false},
+        {"a move beyond the slack", {{WM_MOUSEMOVE, 0, MousePosition(500, 400)}, {WM_MOUSEMOVE, 0, MousePosition(505, 400)}}, true},
+        {"a move up beyond the slack", {{WM_MOUSEMOVE, 0, MousePosition(500, 400)}, {WM_MOUSEMOVE, 0, MousePosition(500, 395)}}, true},
+        {"negative positions (a monitor left of the primary)",
+         {{WM_MOUSEMOVE, 0, MousePosition(-3, -2)}, {WM_MOUSEMOVE, 0, MousePosition(-9, -2)}}, true},
+        {"a key", {{WM_KEYDOWN, 'A', 1}}, true},
+        {"a system key", {{WM_SYSKEYDOWN, 0x12, 1}}, true},
+        {"a left click", {{WM_LBUTTONDOWN, 1, MousePosition(5, 5)}}, true},
+        {"a right click", {{WM_RBUTTONDOWN, 2, MousePosition(5, 5)}}, true},
+        {"a middle click", {{WM_MBUTTONDOWN, 16, MousePosition(5, 5)}}, true},
+        {"losing activation", {{WM_ACTIVATE, 1, 0}, {WM_ACTIVATE, WA_INACTIVE, 0}}, true},
+        {"the application losing activation", {{WM_ACTIVATEAPP, TRUE, 0}, {WM_ACTIVATEAPP, FALSE, 0}}, true},
+        {"inactive before it was ever active", {{WM_ACTIVATE, WA_INACTIVE, 0}}, false},
+        {"the system asking for the screensaver", {{WM_SYSCOMMAND, SC_SCREENSAVE, 0}}, false},
+        {"a timer tick", {{WM_TIMER, 1, 0}}, false},
+        {"a key going up", {{WM_KEYUP, 'A', 0}}, false},
+    };
+    for (SaverMode Mode : {SaverRun, SaverWindowed, SaverPreview}) {
+        for (const ExitCase& Case : Cases) {
+            SCOPED_TRACE(std::string(Case.Name) + ", mode " + std::to_string(Mode));
+            SetUp();
+            FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
+            ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Host));
+            for (const Input& In : Case.Inputs) SaverWindowProc(SaverWindow, In.Message, In.wParam, In.lParam);
+            EXPECT_EQ(QuitRequests(), Case.Ends && Mode != SaverPreview ? 1 : 0);
+            DestroySaverWindow();
+        }
+    }
+}
+
+TEST_F(SaverTest, SwallowsTheScreensaverRequestAndPassesOtherCommands)
+{
+    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr));
+    EXPECT_EQ(SaverWindowProc(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
+    EXPECT_EQ(SaverWindowProc(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE | 2, 0), 0);
+    EXPECT_TRUE(SaverCallsNamed({"DefWindowProcA"}).empty());
+    SaverWindowProc(SaverWindow, WM_SYSCOMMAND, 0xF060, 0);  // SC_CLOSE
+    EXPECT_EQ(SaverCallsNamed({"DefWindowProcA"}).size(), 1u);
+}
+
+TEST_F(SaverTest, TheWindowGoingEndsEveryMode)
+{
+    for (SaverMode Mode : {SaverRun, SaverWindowed, SaverPreview}) {
+        SetUp();
+        FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
+        ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Host));
+        SaverWindowProc(SaverWindow, WM_DESTROY, 0, 0);
+        EXPECT_EQ(QuitRequests(), 1) << "mode " << Mode;
+    }
+}
+
+}  // namespace
