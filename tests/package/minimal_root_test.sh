@@ -81,6 +81,9 @@ e2e_init
 # SIGTERM: killing unshare takes the namespace down with it.
 root_cleanup() {
   local status=$?
+  # Under set -e the status handed on below would end this trap early,
+  # before the display is stopped.
+  set +e
   if [ -n "$E2E_PROGRAM_PID" ]; then kill -KILL "$E2E_PROGRAM_PID" 2>/dev/null || true; fi
   (exit "$status")
   e2e_cleanup
