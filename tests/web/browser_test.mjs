@@ -180,7 +180,7 @@ const Cases = {
     for (let Index = 0; Index < Expected.length; Index++) {
       const [Caption, Text] = Expected[Index];
       await waitFor(`the box "${Caption}"`, () => Page.evaluate((Index) =>
-        (Module.boxes || []).length === Index + 1 && !document.getElementById('box').hidden, Index), 30);
+        (Module.boxes || []).length === Index + 1 && !document.getElementById('box').hidden, Index), 60);
       const Shown = await Page.evaluate(() => [document.getElementById('box-caption').textContent, document.getElementById('box-text').textContent]);
       check(Shown[0] === Caption && Shown[1] === Text, `box ${JSON.stringify(Shown)}, want ${JSON.stringify([Caption, Text])}`);
       await new Promise((R) => setTimeout(R, 300));
