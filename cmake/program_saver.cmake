@@ -38,8 +38,9 @@ else()
   add_dependencies(glimmerax-saver glimmerax_textures)
 
   install(TARGETS glimmerax-saver RUNTIME DESTINATION libexec/xscreensaver COMPONENT deb)
+  # xscreensaver-settings finds a mode's settings by the program's name.
   install(FILES ${CMAKE_SOURCE_DIR}/cmake/package/glimmerax-saver.xml DESTINATION share/xscreensaver/config
-    RENAME glimmerax.xml COMPONENT deb)
+    COMPONENT deb)
   install(FILES ${CMAKE_SOURCE_DIR}/cmake/package/glimmerax-saver.desktop DESTINATION share/applications/screensavers
     RENAME glimmerax.desktop COMPONENT deb)
 endif()

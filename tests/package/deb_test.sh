@@ -30,7 +30,7 @@ for FILE in usr/bin/glimmerax usr/lib/glimmerax/glimmerax usr/share/glimmerax/ch
   usr/share/glimmerax/background.bmp usr/share/applications/glimmerax.desktop \
   usr/share/icons/hicolor/48x48/apps/glimmerax.png usr/share/icons/hicolor/256x256/apps/glimmerax.png \
   usr/share/doc/glimmerax/copyright usr/share/man/man6/glimmerax.6.gz \
-  usr/libexec/xscreensaver/glimmerax-saver usr/share/xscreensaver/config/glimmerax.xml \
+  usr/libexec/xscreensaver/glimmerax-saver usr/share/xscreensaver/config/glimmerax-saver.xml \
   usr/share/applications/screensavers/glimmerax.desktop; do
   [ -f "$ROOT/$FILE" ] || e2e_fail "the package has no /$FILE"
 done
@@ -49,7 +49,7 @@ package_run_and_escape "$ELSEWHERE" "$ROOT/usr/bin/glimmerax"
 
 # The XScreenSaver mode finds the pictures from its own folder, and SIGTERM
 # (as the daemon ends it) ends it with 0.
-grep -q '<command arg="--root"/>' "$ROOT/usr/share/xscreensaver/config/glimmerax.xml" ||
+grep -q '<command arg="--root"/>' "$ROOT/usr/share/xscreensaver/config/glimmerax-saver.xml" ||
   e2e_fail "the mode's settings layout does not start it on the root window"
 grep -qx 'Exec=/usr/libexec/xscreensaver/glimmerax-saver --root' "$ROOT/usr/share/applications/screensavers/glimmerax.desktop" ||
   e2e_fail "the screensaver entry does not start the mode"
