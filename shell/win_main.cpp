@@ -35,12 +35,7 @@ extern "C" int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             }
         } else {
             FrameCount = static_cast<int32_t>(static_cast<uint32_t>(FrameCount) + 1u);
-            // Tick arithmetic wraps at 2^32: the difference and the sum are
-            // taken modulo 2^32 and read as signed values.
-            const int32_t Previous = ElapsedTime;
-            const int32_t Raw = static_cast<int32_t>(static_cast<uint32_t>(GetTickCount()) - StartTime);
-            const int32_t Sum = static_cast<int32_t>(static_cast<uint32_t>(Previous) + static_cast<uint32_t>(Raw));
-            ElapsedTime = Sum / 2;
+            AdvanceElapsedTime(static_cast<uint32_t>(GetTickCount()) - StartTime);
             DrawFrame();
             SwapBuffers(DeviceContext);
             // Escape ends the loop after the frame it was seen in.
