@@ -13,7 +13,7 @@ set(GLIMMERAX_STAGE ${CMAKE_BINARY_DIR}/package-files)
 
 # What the Linux program needs at run time beyond Debian's base: the
 # tarball's README names these, the Debian package depends on them.
-set(GLIMMERAX_RUNTIME_PACKAGES "libsdl2-2.0-0 libopengl0 libglu1-mesa libgl1 libglx-mesa0")
+set(GLIMMERAX_RUNTIME_PACKAGES "libsdl2-2.0-0 libopengl0 libglu1-mesa libgl1 libglx-mesa0 libx11-6")
 set(GLIMMERAX_DEB_RUNTIME "libgl1, libglx-mesa0 | libglx-vendor")
 
 # The short README of both archives, with the version; Windows gets CR LF.
