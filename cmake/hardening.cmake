@@ -3,9 +3,10 @@
 # position-independent executables, full RELRO with immediate binding. None of
 # it touches floating-point code. The sanitizer build is left as it is:
 # fortified calls would hide its interceptors. The browser build has no use
-# for them (WebAssembly has no stack guard, no dynamic loader). The .comment section, which the
-# C runtime's start files bring in whatever we compile with, is removed when
-# the packages are made (cmake/cpack-stage.cmake), as dh_strip does.
+# for them (WebAssembly has no stack guard, no dynamic loader). The .comment
+# section, which the C runtime's start files bring in whatever we compile
+# with, is removed when the packages are made (cmake/cpack-stage.cmake), as
+# dh_strip does.
 if(NOT WIN32 AND NOT EMSCRIPTEN AND NOT GLIMMERAX_SANITIZE)
   # -fPIE on every object rather than CMake's -fPIC for the static
   # libraries: they only ever go into executables, and -fPIC would also make

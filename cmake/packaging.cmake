@@ -1,9 +1,9 @@
 # Packages for users, made by CPack from the install rules below:
-#   Windows build: glimmerax-<version>-win32.zip
+#   Windows build: glimmerax-<version>-win32.zip and glimmerax-<version>-win32-setup.exe
 #   Linux build:   glimmerax-<version>-linux-x86_64.tar.gz and glimmerax_<version>_amd64.deb
 #   browser build: glimmerax-<version>-web.zip
 # The version is the project's (project() in the top CMakeLists.txt).
-# scripts/package.sh builds both programs and makes all three.
+# scripts/package.sh makes the three builds and all five packages.
 
 set(GLIMMERAX_RELEASE_DATE "2026-12-22")
 set(GLIMMERAX_RELEASE_DATE_RFC "Tue, 22 Dec 2026 00:00:00 +0000")

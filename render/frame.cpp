@@ -51,11 +51,11 @@ void DrawFrame()
     AnimateBlobs();
 
     // The whole surface is one triangle batch: every active cube, i
-    // outermost, k innermost, through PolygonizeCube (cubes the surface
-    // misses make no call and are passed over). The sweep brings the field
-    // and normals up to date inside the batch, plane by plane as the cubes
-    // need them; that makes no GL call, so the calls are those of the field
-    // first and the cubes after.
+    // outermost, k innermost, emitted as PolygonizeCube would (cubes the
+    // surface misses make no call and are passed over). The sweep brings the
+    // field and normals up to date inside the batch, plane by plane as the
+    // cubes need them; that makes no GL call, so the calls are those of the
+    // field first and the cubes after.
     glBindTexture(GL_TEXTURE_2D, ChromeTexture);
     glBegin(GL_TRIANGLES);
     SweepLattice();

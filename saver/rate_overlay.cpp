@@ -2,8 +2,7 @@
 
 #include "saver/rate_overlay.h"
 
-#include <cstdio>
-
+#include "common/short_text.h"
 #include "platform/gl.h"
 
 namespace {
@@ -49,8 +48,8 @@ void DrawGlyph(unsigned Segments, float X, float Y, float Size)
 void DrawRateOverlay(int32_t Rate, int Width, int Height)
 {
     if (Width <= 0 || Height <= 0) return;
-    char Text[24];
-    snprintf(Text, sizeof Text, "%d FPS", static_cast<int>(Rate));
+    ShortText Text = IntToStr(Rate);
+    AppendShortText(Text, " FPS");
 
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
     glDisable(GL_TEXTURE_2D);
@@ -70,7 +69,7 @@ void DrawRateOverlay(int32_t Rate, int Width, int Height)
     float X = Size * 0.5f;
     glColor3f(1.0f, 1.0f, 0.0f);
     glBegin(GL_QUADS);
-    for (const char* C = Text; *C != '\0'; C++) {
+    for (const char* C = Text.Chars; *C != '\0'; C++) {
         DrawGlyph(SegmentsOf(*C), X, Size * 0.5f, Size);
         X += Size * 0.75f;
     }

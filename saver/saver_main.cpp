@@ -146,8 +146,7 @@ int SaverMain(const SaverArgs& Args)
             }
         }
         SaverFrameCount = static_cast<int32_t>(static_cast<uint32_t>(SaverFrameCount) + 1u);
-        const int32_t Raw = static_cast<int32_t>(static_cast<uint32_t>(GetTickCount()) - StartTime);
-        ElapsedTime = static_cast<int32_t>(static_cast<uint32_t>(ElapsedTime) + static_cast<uint32_t>(Raw)) / 2;
+        AdvanceElapsedTime(static_cast<uint32_t>(GetTickCount()) - StartTime);
         DrawFrame();
         if (Args.ShowRate) {
             RECT Client = {0, 0, 0, 0};

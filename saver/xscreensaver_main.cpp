@@ -3,24 +3,14 @@
 // the daemon sends to end a mode, ends the loop like WM_QUIT.
 
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 
+#include "common/floating_point.h"
 #include "platform/win32.h"
 #include "saver/saver_args.h"
 #include "saver/saver_main.h"
 
 namespace {
-
-void SetFloatingPointUnit()
-{
-#if defined(__i386__) || defined(__x86_64__)
-    const uint16_t ControlWord = 0x133F;
-    __asm__ __volatile__("fldcw %0" : : "m"(ControlWord));
-    const uint32_t SseControl = 0x1F80;
-    __asm__ __volatile__("ldmxcsr %0" : : "m"(SseControl));
-#endif
-}
 
 // Only the quit request is made here; the loop takes it at its next pass
 // and releases the context and the window as after any other end.
@@ -31,9 +21,10 @@ void Terminate(int)
 
 }  // namespace
 
+bool SaverFloatingPointUnitReady = (SetFloatingPointUnit(), true);
+
 int main(int argc, char** argv)
 {
-    SetFloatingPointUnit();
     struct sigaction Action = {};
     Action.sa_handler = Terminate;
     sigemptyset(&Action.sa_mask);

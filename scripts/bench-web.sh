@@ -5,7 +5,16 @@
 # frame rate the page's title shows in headless Chromium (WebGL on
 # SwiftShader) at GridSize 25 and 50, frames unpaced (not waiting for the
 # display) and paced as a visitor's page is.
+#
+#   scripts/bench-web.sh
 set -euo pipefail
+source "$(dirname "$0")/lib/args.sh"
+for ARG in "$@"; do
+  case "$ARG" in
+    -h | --help) args_usage; exit 0 ;;
+    *) args_fail "unknown option: $ARG" ;;
+  esac
+done
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --test

@@ -19,6 +19,7 @@
 #   --native, --headless, --wine, --package, --web, --fuzz, --frame-bench, --test, --bench  the same as the bare names
 #   --print   print the profiles' packages, one a line, and install nothing
 set -euo pipefail
+source "$(dirname "$0")/lib/args.sh"
 
 # libpng: the picture generator writes the icon's PNGs with it.
 BASE=(build-essential cmake ninja-build pkg-config libpng-dev)
@@ -60,8 +61,8 @@ for ARG in "$@"; do
     --frame-bench | frame-bench) PROFILES+=(frame-bench) ;;
     --test | test) PROFILES+=(test) ;;
     --bench | bench) PROFILES+=(bench) ;;
-    -h | --help) sed -n '2,20p' "$0" | cut -c3-; exit 0 ;;
-    *) echo "unknown profile: $ARG (see --help)" >&2; exit 2 ;;
+    -h | --help) args_usage; exit 0 ;;
+    *) args_fail "unknown profile: $ARG" ;;
   esac
 done
 # headless alone means the native program on a virtual display.

@@ -5,31 +5,13 @@
 
 #include <cstdint>
 
+#include "common/floating_point.h"
 #include "common/shared_state.h"
 #include "render/frame.h"
 #include "render/render_state.h"
 #include "shell/render_window.h"
 
-namespace {
-
-// Every exception masked (so 1/0 gives an infinity and 0/0 a NaN), 64-bit
-// significands, round to nearest. Set once, before WinMain, never changed.
-void SetFloatingPointUnit()
-{
-#if defined(__i386__) || defined(__x86_64__)
-    const uint16_t ControlWord = 0x133F;
-    __asm__ __volatile__("fldcw %0" : : "m"(ControlWord));
-    // The arithmetic itself runs on SSE: keep its exceptions masked and its
-    // rounding at nearest too (the power-on value).
-    const uint32_t SseControl = 0x1F80;
-    __asm__ __volatile__("ldmxcsr %0" : : "m"(SseControl));
-#endif
-}
-
-}  // namespace
-
-// A static initializer in the same object file as WinMain, so whatever links
-// the entry point also gets the set-up, and it runs before WinMain is entered.
+// Set once, before WinMain, never changed.
 bool FloatingPointUnitReady = (SetFloatingPointUnit(), true);
 
 extern "C" int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -53,12 +35,7 @@ extern "C" int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             }
         } else {
             FrameCount = static_cast<int32_t>(static_cast<uint32_t>(FrameCount) + 1u);
-            // Tick arithmetic wraps at 2^32: the difference and the sum are
-            // taken modulo 2^32 and read as signed values.
-            const int32_t Previous = ElapsedTime;
-            const int32_t Raw = static_cast<int32_t>(static_cast<uint32_t>(GetTickCount()) - StartTime);
-            const int32_t Sum = static_cast<int32_t>(static_cast<uint32_t>(Previous) + static_cast<uint32_t>(Raw));
-            ElapsedTime = Sum / 2;
+            AdvanceElapsedTime(static_cast<uint32_t>(GetTickCount()) - StartTime);
             DrawFrame();
             SwapBuffers(DeviceContext);
             // Escape ends the loop after the frame it was seen in.

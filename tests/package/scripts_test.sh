@@ -42,7 +42,7 @@ export PATH="$STUBS:$PATH"
 
 CALLER="$WORK/caller"
 mkdir "$CALLER"
-SCRIPTS=(run.sh test.sh package.sh fuzz.sh soak.sh bench-engine.sh bench-frame.sh)
+SCRIPTS=(run.sh test.sh package.sh fuzz.sh soak.sh bench-engine.sh bench-frame.sh bench-web.sh install-deps.sh)
 
 # run_script NAME ARGS...: runs it from the caller's folder with no display;
 # sets CODE, OUT, ERR.

@@ -54,6 +54,15 @@ inline std::vector<uint8_t> BmpFile(const BmpFields& F, uint32_t PaletteBytes, u
     return Out;
 }
 
+// A 4 x 2, 24-bit bottom-up picture, pixel block sized by biSizeImage:
+// small enough to read at a glance, for fixtures that need the two pictures.
+inline std::vector<uint8_t> SmallBmp()
+{
+    BmpFields Fields;
+    Fields.SizeImage = 4 * 3 * 2;
+    return BmpFile(Fields, 0, Fields.SizeImage);
+}
+
 // The counting pixel block after the reader's swap of the first Pixels
 // groups of three.
 inline std::vector<uint8_t> SwappedCounting(uint32_t PixelBytes, uint32_t Pixels)

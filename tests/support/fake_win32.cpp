@@ -30,6 +30,20 @@ void Reset()
 void AddResetHook(void (*Hook)()) { ResetHooks().push_back(Hook); }
 
 const std::vector<std::string>& Calls() { return CallLog; }
+
+std::vector<std::string> CallsNamed(const std::vector<std::string>& Names)
+{
+    std::vector<std::string> Found;
+    for (const std::string& Call : CallLog) {
+        for (const std::string& Name : Names) {
+            if (Call.compare(0, Name.size() + 1, Name + "(") == 0) {
+                Found.push_back(Call);
+                break;
+            }
+        }
+    }
+    return Found;
+}
 void Record(const std::string& Line) { CallLog.push_back(Line); }
 
 void FailCall(const std::string& Function, int Occurrence) { PendingFailures[Function].push_back(Occurrence); }

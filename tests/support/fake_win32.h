@@ -32,6 +32,8 @@ void AddResetHook(void (*Hook)());
 
 // The calls made so far, one line each, e.g. "CreateFileA(chrome.bmp)".
 const std::vector<std::string>& Calls();
+// The calls to any of the named functions, in order.
+std::vector<std::string> CallsNamed(const std::vector<std::string>& Names);
 void Record(const std::string& Line);
 
 // The Occurrence-th next call of Function (1 = the very next one) fails in

@@ -30,27 +30,11 @@ void SaverTest::SetUp()
     SaverDeviceContext = nullptr;
     SaverRenderContext = nullptr;
     ElapsedTime = 0;
-    BmpFields Fields;
-    Fields.SizeImage = 4 * 3 * 2;
-    FakeWin32::AddFile("chrome.bmp", BmpFile(Fields, 0, Fields.SizeImage));
-    FakeWin32::AddFile("background.bmp", BmpFile(Fields, 0, Fields.SizeImage));
+    FakeWin32::AddFile("chrome.bmp", SmallBmp());
+    FakeWin32::AddFile("background.bmp", SmallBmp());
 }
 
-std::vector<std::string> SaverCallsNamed(const std::vector<std::string>& Names)
-{
-    std::vector<std::string> Found;
-    for (const std::string& Call : FakeWin32::Calls()) {
-        for (const std::string& Name : Names) {
-            if (Call.compare(0, Name.size() + 1, Name + "(") == 0) {
-                Found.push_back(Call);
-                break;
-            }
-        }
-    }
-    return Found;
-}
-
-int QuitRequests() { return static_cast<int>(SaverCallsNamed({"PostQuitMessage"}).size()); }
+int QuitRequests() { return static_cast<int>(FakeWin32::CallsNamed({"PostQuitMessage"}).size()); }
 
 LPARAM MousePosition(int X, int Y)
 {

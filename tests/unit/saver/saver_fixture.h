@@ -15,8 +15,7 @@ protected:
     void SetUp() override;
 };
 
-// The calls that start with one of the given names, in order.
-std::vector<std::string> SaverCallsNamed(const std::vector<std::string>& Names);
+// How many times PostQuitMessage was called.
 int QuitRequests();
 
 // A mouse message's lParam for a client position, negative ones included.

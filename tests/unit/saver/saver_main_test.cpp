@@ -30,7 +30,7 @@ TEST_F(SaverTest, SettingsSayThereIsNothingToSet)
     EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Glimmerax has no settings.");
     EXPECT_EQ(FakeWin32::Boxes()[0].Caption, "Glimmerax");
     EXPECT_EQ(FakeWin32::Boxes()[0].Owner, Owner);
-    EXPECT_TRUE(SaverCallsNamed({"CreateWindowExA"}).empty());
+    EXPECT_TRUE(FakeWin32::CallsNamed({"CreateWindowExA"}).empty());
 }
 
 TEST_F(SaverTest, SettingsOwnedByAWindowThatIsGoneHaveNoOwner)
@@ -53,7 +53,7 @@ TEST_F(SaverTest, MissingPictureIsABoxInSettingsAndQuietOtherwise)
         FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
         EXPECT_EQ(SaverMain(Args(Mode, FakeWin32::Host)), 0);
         EXPECT_TRUE(FakeWin32::Boxes().empty());
-        EXPECT_TRUE(SaverCallsNamed({"CreateWindowExA", "ExitProcess"}).empty());
+        EXPECT_TRUE(FakeWin32::CallsNamed({"CreateWindowExA", "ExitProcess"}).empty());
     }
 }
 
@@ -61,8 +61,8 @@ TEST_F(SaverTest, ASecondRunEndsAtOnce)
 {
     FakeWin32::SetMutexTaken(true);
     EXPECT_EQ(SaverMain(Args(SaverRun)), 0);
-    EXPECT_EQ(SaverCallsNamed({"CreateMutexA"}), std::vector<std::string>{"CreateMutexA(Glimmerax screensaver)"});
-    EXPECT_TRUE(SaverCallsNamed({"CreateWindowExA", "ShowCursor"}).empty());
+    EXPECT_EQ(FakeWin32::CallsNamed({"CreateMutexA"}), std::vector<std::string>{"CreateMutexA(Glimmerax screensaver)"});
+    EXPECT_TRUE(FakeWin32::CallsNamed({"CreateWindowExA", "ShowCursor"}).empty());
 }
 
 TEST_F(SaverTest, ARunEndsOnAKeyAndGivesTheCursorBack)
@@ -71,9 +71,9 @@ TEST_F(SaverTest, ARunEndsOnAKeyAndGivesTheCursorBack)
         if (Frame == 3) FakeWin32::QueueMessage(FakeWin32::Window, WM_KEYDOWN, 'Q', 1);
     });
     EXPECT_EQ(SaverMain(Args(SaverRun)), 0);
-    EXPECT_EQ(SaverCallsNamed({"SwapBuffers"}).size(), 3u);
+    EXPECT_EQ(FakeWin32::CallsNamed({"SwapBuffers"}).size(), 3u);
     EXPECT_EQ(FakeWin32::CursorDisplayCount(), 0);
-    EXPECT_EQ(SaverCallsNamed({"wglDeleteContext", "DestroyWindow"}),
+    EXPECT_EQ(FakeWin32::CallsNamed({"wglDeleteContext", "DestroyWindow"}),
               (std::vector<std::string>{"wglDeleteContext(RC)", "DestroyWindow(Window)"}));
 }
 
@@ -85,15 +85,15 @@ TEST_F(SaverTest, PreviewFollowsItsHostAndEndsWithIt)
         if (Frame == 5) FakeWin32::ForgetWindow(FakeWin32::Host);
     });
     EXPECT_EQ(SaverMain(Args(SaverPreview, FakeWin32::Host)), 0);
-    EXPECT_EQ(SaverCallsNamed({"MoveWindow"}), std::vector<std::string>{"MoveWindow(Window, 0, 0, 320, 240)"});
-    EXPECT_EQ(SaverCallsNamed({"SwapBuffers"}).size(), 5u);
-    EXPECT_EQ(SaverCallsNamed({"DestroyWindow"}).size(), 1u);
+    EXPECT_EQ(FakeWin32::CallsNamed({"MoveWindow"}), std::vector<std::string>{"MoveWindow(Window, 0, 0, 320, 240)"});
+    EXPECT_EQ(FakeWin32::CallsNamed({"SwapBuffers"}).size(), 5u);
+    EXPECT_EQ(FakeWin32::CallsNamed({"DestroyWindow"}).size(), 1u);
 }
 
 TEST_F(SaverTest, PreviewOfAWindowThatIsNotThereDoesNothing)
 {
     EXPECT_EQ(SaverMain(Args(SaverPreview, FakeWin32::Host)), 0);
-    EXPECT_TRUE(SaverCallsNamed({"RegisterClassA", "CreateWindowExA"}).empty());
+    EXPECT_TRUE(FakeWin32::CallsNamed({"RegisterClassA", "CreateWindowExA"}).empty());
 }
 
 TEST_F(SaverTest, RootPreviewDrawsOnTheDesktopWindow)
@@ -101,7 +101,7 @@ TEST_F(SaverTest, RootPreviewDrawsOnTheDesktopWindow)
     FakeWin32::OnSwapBuffers([](int) { FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0); });
     SaverArgs Root = {SaverPreview, nullptr, true, true};
     EXPECT_EQ(SaverMain(Root), 0);
-    std::vector<std::string> Created = SaverCallsNamed({"CreateWindowExA"});
+    std::vector<std::string> Created = FakeWin32::CallsNamed({"CreateWindowExA"});
     ASSERT_EQ(Created.size(), 1u);
     EXPECT_NE(Created[0].find(", 1024, 768, Desktop,"), std::string::npos) << Created[0];
 }

@@ -18,32 +18,32 @@ TEST_F(SaverTest, RunCoversTheVirtualScreenOfTwoMonitors)
     // A second monitor left of the primary one: the virtual screen starts left of 0.
     FakeWin32::SetVirtualScreen(-1280, -200, 2560, 1224);
     ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr));
-    EXPECT_EQ(SaverCallsNamed({"CreateWindowExA"}),
+    EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}),
               std::vector<std::string>{"CreateWindowExA(0x88, GlimmeraxSaver, Glimmerax, 0x86000000, -1280, -200, "
                                        "2560, 1224, NULL, NULL, Instance, NULL)"});
-    EXPECT_TRUE(SaverCallsNamed({"ChangeDisplaySettingsA"}).empty()) << "no mode change";
+    EXPECT_TRUE(FakeWin32::CallsNamed({"ChangeDisplaySettingsA"}).empty()) << "no mode change";
     EXPECT_EQ(FakeWin32::CursorDisplayCount(), -1);
-    EXPECT_EQ(SaverCallsNamed({"SetForegroundWindow", "SetFocus"}).size(), 2u);
+    EXPECT_EQ(FakeWin32::CallsNamed({"SetForegroundWindow", "SetFocus"}).size(), 2u);
     DestroySaverWindow();
     EXPECT_EQ(FakeWin32::CursorDisplayCount(), 0);
-    EXPECT_EQ(SaverCallsNamed({"UnregisterClassA"}), std::vector<std::string>{"UnregisterClassA(GlimmeraxSaver, Instance)"});
+    EXPECT_EQ(FakeWin32::CallsNamed({"UnregisterClassA"}), std::vector<std::string>{"UnregisterClassA(GlimmeraxSaver, Instance)"});
 }
 
 TEST_F(SaverTest, PreviewIsAChildAtTheHostsClientSize)
 {
     FakeWin32::SetClientSize(FakeWin32::Host, 152, 112);
     ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Host));
-    EXPECT_EQ(SaverCallsNamed({"CreateWindowExA"}),
+    EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}),
               std::vector<std::string>{"CreateWindowExA(0x0, GlimmeraxSaver, Glimmerax, 0x46000000, 0, 0, 152, 112, "
                                        "Host, NULL, Instance, NULL)"});
-    EXPECT_TRUE(SaverCallsNamed({"SetForegroundWindow", "SetFocus", "ShowCursor"}).empty());
+    EXPECT_TRUE(FakeWin32::CallsNamed({"SetForegroundWindow", "SetFocus", "ShowCursor"}).empty());
 }
 
 TEST_F(SaverTest, PreviewWithoutItsHostMakesNoWindow)
 {
     EXPECT_FALSE(CreateSaverWindow(SaverPreview, FakeWin32::Host));
-    EXPECT_TRUE(SaverCallsNamed({"CreateWindowExA"}).empty());
-    EXPECT_FALSE(FakeWin32::ClassRegistered() && SaverCallsNamed({"UnregisterClassA"}).empty());
+    EXPECT_TRUE(FakeWin32::CallsNamed({"CreateWindowExA"}).empty());
+    EXPECT_FALSE(FakeWin32::ClassRegistered() && FakeWin32::CallsNamed({"UnregisterClassA"}).empty());
 }
 
 TEST_F(SaverTest, AFailedStepReleasesQuietly)
@@ -51,7 +51,7 @@ TEST_F(SaverTest, AFailedStepReleasesQuietly)
     FakeWin32::FailCall("wglCreateContext");
     EXPECT_FALSE(CreateSaverWindow(SaverRun, nullptr));
     EXPECT_TRUE(FakeWin32::Boxes().empty());
-    EXPECT_EQ(SaverCallsNamed({"ReleaseDC", "DestroyWindow", "UnregisterClassA"}),
+    EXPECT_EQ(FakeWin32::CallsNamed({"ReleaseDC", "DestroyWindow", "UnregisterClassA"}),
               (std::vector<std::string>{"ReleaseDC(Window, DC)", "DestroyWindow(Window)",
                                         "UnregisterClassA(GlimmeraxSaver, Instance)"}));
     EXPECT_EQ(FakeWin32::CursorDisplayCount(), 0);
@@ -111,9 +111,9 @@ TEST_F(SaverTest, SwallowsTheScreensaverRequestAndPassesOtherCommands)
     ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr));
     EXPECT_EQ(SaverWindowProc(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
     EXPECT_EQ(SaverWindowProc(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE | 2, 0), 0);
-    EXPECT_TRUE(SaverCallsNamed({"DefWindowProcA"}).empty());
+    EXPECT_TRUE(FakeWin32::CallsNamed({"DefWindowProcA"}).empty());
     SaverWindowProc(SaverWindow, WM_SYSCOMMAND, 0xF060, 0);  // SC_CLOSE
-    EXPECT_EQ(SaverCallsNamed({"DefWindowProcA"}).size(), 1u);
+    EXPECT_EQ(FakeWin32::CallsNamed({"DefWindowProcA"}).size(), 1u);
 }
 
 TEST_F(SaverTest, TheWindowGoingEndsEveryMode)

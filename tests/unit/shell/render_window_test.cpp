@@ -44,7 +44,7 @@ TEST_F(RenderWindowTest, WindowedCreationMakesEveryStepInOrderAndRunsTheRenderer
 {
     ASSERT_TRUE(CreateRenderWindow(800, 600, false, 32));
 
-    EXPECT_EQ(CallsNamed(WindowNames),
+    EXPECT_EQ(FakeWin32::CallsNamed(WindowNames),
               Join({WindowedCreationCalls(),
                     {"SetTimer(Window, 1, 500, NULL)", "ShowWindow(Window, 5)", "SetForegroundWindow(Window)",
                      "SetFocus(Window)"}}));
@@ -60,7 +60,7 @@ TEST_F(RenderWindowTest, WindowedCreationMakesEveryStepInOrderAndRunsTheRenderer
     ASSERT_GE(Gl.size(), 2u);
     EXPECT_EQ(Gl[0], "glViewport(0, 0, 800, 600)");
     EXPECT_EQ(Gl[1], "glMatrixMode(GL_PROJECTION)");
-    EXPECT_EQ(CallsNamed({"CreateFileA"}), (Calls{"CreateFileA(chrome.bmp)", "CreateFileA(background.bmp)"}));
+    EXPECT_EQ(FakeWin32::CallsNamed({"CreateFileA"}), (Calls{"CreateFileA(chrome.bmp)", "CreateFileA(background.bmp)"}));
     EXPECT_EQ(GridSize, 25);
     EXPECT_TRUE(EnvironmentMapping);
 }
@@ -93,7 +93,7 @@ TEST_F(RenderWindowTest, ClassPixelFormatAndWindowRecordsCarryTheirValues)
     EXPECT_EQ(std::memcmp(&FakeWin32::ChosenFormatRequest(), &Expected, sizeof Expected), 0);
     EXPECT_EQ(std::memcmp(&FakeWin32::SetFormatRequest(), &Expected, sizeof Expected), 0);
 
-    EXPECT_EQ(CallsNamed({"CreateWindowExA"}),
+    EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}),
               (Calls{"CreateWindowExA(0x40100, OpenGL, Glimmerax by Tessevan, 0x6cf0000, 0, 0, 640, 480, NULL, NULL, "
                      "Instance, NULL)"}));
     EXPECT_EQ(GlRecorder::CallsAsText()[0], "glViewport(0, 0, 640, 480)");
@@ -179,7 +179,7 @@ TEST_F(RenderWindowTest, FullScreenSwitchesTheModeAndHidesTheCursorBeforeTheWind
 {
     ASSERT_TRUE(CreateRenderWindow(1024, 768, true, 16));
 
-    EXPECT_EQ(CallsNamed(WindowNames),
+    EXPECT_EQ(FakeWin32::CallsNamed(WindowNames),
               (Calls{"GetModuleHandleA(NULL)", "LoadCursorA(NULL, 32512)", "RegisterClassA(OpenGL)",
                      "ChangeDisplaySettingsA(1024x768x16, 4)", "ShowCursor(FALSE)",
                      "CreateWindowExA(0x40000, OpenGL, Glimmerax by Tessevan, 0x86000000, 0, 0, 1024, 768, NULL, NULL, "
@@ -227,7 +227,7 @@ TEST_F(RenderWindowTest, AnyOtherSwitchResultCountsAsFullScreenUpToTheTeardown)
 
         EXPECT_FALSE(CreateRenderWindow(800, 600, true, 32));
 
-        EXPECT_EQ(CallsNamed({"ChangeDisplaySettingsA", "ShowCursor", "CreateWindowExA", "MessageBoxA"}),
+        EXPECT_EQ(FakeWin32::CallsNamed({"ChangeDisplaySettingsA", "ShowCursor", "CreateWindowExA", "MessageBoxA"}),
                   (Calls{"ChangeDisplaySettingsA(800x600x32, 4)", "ShowCursor(FALSE)",
                          "CreateWindowExA(0x40000, OpenGL, Glimmerax by Tessevan, 0x86000000, 0, 0, 800, 600, NULL, "
                          "NULL, Instance, NULL)",

@@ -1,3 +1,5 @@
+// Shared set-up of the shell's unit tests and the call lists they compare against.
+
 #include "tests/unit/shell/shell_fixture.h"
 
 #include <cstring>
@@ -7,14 +9,6 @@
 #include "tests/support/bmp_file.h"
 #include "tests/support/fake_win32_files.h"
 #include "tests/support/gl_recorder.h"
-
-std::vector<uint8_t> SmallBmp()
-{
-    // 4 x 2 pixels, pixel block sized by biSizeImage.
-    BmpFields Fields;
-    Fields.SizeImage = 4 * 3 * 2;
-    return BmpFile(Fields, 0, Fields.SizeImage);
-}
 
 void ShellTest::SetUp()
 {
@@ -28,20 +22,6 @@ void ShellTest::SetUp()
     ElapsedTime = 0;
     FakeWin32::AddFile("chrome.bmp", SmallBmp());
     FakeWin32::AddFile("background.bmp", SmallBmp());
-}
-
-std::vector<std::string> CallsNamed(const std::vector<std::string>& Names)
-{
-    std::vector<std::string> Found;
-    for (const std::string& Call : FakeWin32::Calls()) {
-        for (const std::string& Name : Names) {
-            if (Call.compare(0, Name.size() + 1, Name + "(") == 0) {
-                Found.push_back(Call);
-                break;
-            }
-        }
-    }
-    return Found;
 }
 
 std::vector<std::string> WindowedCreationCalls()

@@ -15,12 +15,6 @@ protected:
     void SetUp() override;
 };
 
-// A 4 x 2, 24-bit bottom-up picture, small enough to read at a glance.
-std::vector<uint8_t> SmallBmp();
-
-// The calls that start with one of the given names, in order.
-std::vector<std::string> CallsNamed(const std::vector<std::string>& Names);
-
 // The calls CreateRenderWindow(800, 600, false, 32) makes up to and
 // including wglMakeCurrent, and the teardown with every handle held.
 std::vector<std::string> WindowedCreationCalls();

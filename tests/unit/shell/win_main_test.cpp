@@ -87,7 +87,7 @@ TEST_F(FrameLoopTest, WaitingMessagesAreHandledOnePerPassBeforeAnyFrameAndQuitIs
 
     EXPECT_EQ(RunProgram(), 0);
 
-    EXPECT_EQ(CallsNamed(LoopNames),
+    EXPECT_EQ(FakeWin32::CallsNamed(LoopNames),
               (Calls{"wglMakeCurrent(DC, RC)", "GetTickCount()",
                      "PeekMessageA(NULL, 0, 0, 1)", "TranslateMessage(Window, 0x100)",
                      "DispatchMessageA(Window, 0x100, 65, 0)",
@@ -120,7 +120,7 @@ TEST_F(FrameLoopTest, EscapeEndsTheLoopAfterItsFrameWithoutHandleKeys)
 
     EXPECT_EQ(RunProgram(), 0);
 
-    EXPECT_EQ(CallsNamed({"SwapBuffers", "DispatchMessageA", "wglMakeCurrent", "wglDeleteContext", "ReleaseDC",
+    EXPECT_EQ(FakeWin32::CallsNamed({"SwapBuffers", "DispatchMessageA", "wglMakeCurrent", "wglDeleteContext", "ReleaseDC",
                           "DestroyWindow", "UnregisterClassA"}),
               (Calls{"wglMakeCurrent(DC, RC)", "SwapBuffers(DC)", "DispatchMessageA(Window, 0x100, 69, 0)",
                      "DispatchMessageA(Window, 0x100, 27, 0)", "SwapBuffers(DC)", "wglMakeCurrent(DC, NULL)",
@@ -144,7 +144,7 @@ TEST_F(FrameLoopTest, OptionKeysAreAppliedAfterEachFrameThatIsNotTheLast)
     // The plus seen before frame 2 took effect after it, and was cleared.
     EXPECT_EQ(GridSize, 26);
     EXPECT_FALSE(Keys[VK_ADD]);
-    EXPECT_EQ(CallsNamed({"SwapBuffers"}).size(), 4u);
+    EXPECT_EQ(FakeWin32::CallsNamed({"SwapBuffers"}).size(), 4u);
 }
 
 TEST_F(FrameLoopTest, TitleCountsTheFramesDrawnSinceTheLastTick)
@@ -157,7 +157,7 @@ TEST_F(FrameLoopTest, TitleCountsTheFramesDrawnSinceTheLastTick)
 
     EXPECT_EQ(RunProgram(), 0);
 
-    EXPECT_EQ(CallsNamed({"SetWindowTextA"}),
+    EXPECT_EQ(FakeWin32::CallsNamed({"SetWindowTextA"}),
               (Calls{"SetWindowTextA(Window, Glimmerax by Tessevan   [6 FPS]     GridSize=25)",
                      "SetWindowTextA(Window, Glimmerax by Tessevan   [2 FPS]     GridSize=25)"}));
     EXPECT_EQ(FrameCount, 1);
@@ -169,7 +169,7 @@ TEST_F(FrameLoopTest, QuitWithAnyCodeEndsTheLoopAndTheProgramStillReturnsZero)
 
     EXPECT_EQ(RunProgram(), 0);
 
-    EXPECT_EQ(CallsNamed({"SwapBuffers", "DispatchMessageA"}), (Calls{"SwapBuffers(DC)"}));
+    EXPECT_EQ(FakeWin32::CallsNamed({"SwapBuffers", "DispatchMessageA"}), (Calls{"SwapBuffers(DC)"}));
 }
 
 TEST_F(FrameLoopTest, FailedWindowSetUpReturnsTwoAtOnce)
@@ -186,8 +186,8 @@ TEST_F(FrameLoopTest, FailedWindowSetUpReturnsTwoAtOnce)
         // One report, one teardown at most (the one CreateRenderWindow made),
         // and neither clock nor frame.
         EXPECT_EQ(FakeWin32::Boxes().size(), 1u);
-        EXPECT_LE(CallsNamed({"UnregisterClassA"}).size(), 1u);
-        EXPECT_TRUE(CallsNamed({"GetTickCount", "PeekMessageA", "SwapBuffers"}).empty());
+        EXPECT_LE(FakeWin32::CallsNamed({"UnregisterClassA"}).size(), 1u);
+        EXPECT_TRUE(FakeWin32::CallsNamed({"GetTickCount", "PeekMessageA", "SwapBuffers"}).empty());
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(FrameLoopTest, MissingPictureEndsTheProcessWithCodeOneBeforeTheLoop)
     EXPECT_EQ(FakeWin32::Boxes()[1].Caption, "Loading Textures");
     EXPECT_EQ(FakeWin32::Boxes()[1].Text, "Unable to load chrome.bmp");
     // No teardown: the system takes the window back.
-    EXPECT_TRUE(CallsNamed({"GetTickCount", "DestroyWindow", "UnregisterClassA"}).empty());
+    EXPECT_TRUE(FakeWin32::CallsNamed({"GetTickCount", "DestroyWindow", "UnregisterClassA"}).empty());
 }
 
 TEST(FloatingPointStartUp, ControlWordIsSetBeforeTheProgramRuns)

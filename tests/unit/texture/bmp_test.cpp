@@ -420,7 +420,7 @@ TEST_F(LoadBmpTest, AnnouncedLengthsBeyondTheFileAllocateLittle)
 
 // Pictures past the reader's step size are first held against the file's
 // size, then read whole into one buffer of their own length.
-TEST_F(LoadBmpTest, LargePictureReadInStepsArrivesWhole)
+TEST_F(LoadBmpTest, LargePictureHeldAgainstTheFileSizeArrivesWhole)
 {
     const int32_t Side = 1200;  // 4.32 MB of pixels
     const uint32_t Bytes = Side * Side * 3;
@@ -434,7 +434,7 @@ TEST_F(LoadBmpTest, LargePictureReadInStepsArrivesWhole)
     ASSERT_NE(Pixels, nullptr);
     EXPECT_TRUE(FakeWin32::Boxes().empty());
     EXPECT_EQ(FakeWin32::HeapAllocations().back(), Bytes);
-    EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 1);  // the steps before it were given back
+    EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 1);  // the picture's one buffer, nothing else left
     bool Same = true;
     for (uint32_t P = 0; P < Bytes / 3 && Same; P++) {
         Same = Pixels[3 * P] == File[54 + 3 * P + 2] && Pixels[3 * P + 1] == File[54 + 3 * P + 1] &&
