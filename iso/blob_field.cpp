@@ -121,18 +121,42 @@ uint64_t SumRowPlain(const double* XY, float* Row)
 
 #if GLIMMERAX_ISO_X86
 // Four points' values in V, for k = p to p + 3: stored there and, with the
-// pairs, reversed at k = N - p - 3 to N - p; their mask bits likewise.
-inline __attribute__((always_inline)) uint64_t StoreGroup(__m128 V, float* Row, int32_t p, int32_t N, bool Mirror)
+// pairs, reversed at k = N - p - 3 to N - p. Returns their below-level bits
+// (bit n for k = p + n) and puts the reversed ones' in Back (bit n for
+// k = N - p - 3 + n).
+inline __attribute__((always_inline)) uint32_t StoreGroup(__m128 V, float* Row, int32_t p, int32_t N, bool Mirror,
+                                                          uint32_t& Back)
 {
     const __m128 Level = _mm_set1_ps(IsoLevel);
     _mm_store_ps(Row + p, V);
-    uint64_t Mask = static_cast<uint64_t>(_mm_movemask_ps(_mm_cmplt_ps(V, Level))) << p;
+    Back = 0;
     if (Mirror) {
         const __m128 Reversed = _mm_shuffle_ps(V, V, _MM_SHUFFLE(0, 1, 2, 3));
         _mm_storeu_ps(Row + N - p - 3, Reversed);
-        Mask |= static_cast<uint64_t>(_mm_movemask_ps(_mm_cmplt_ps(Reversed, Level))) << (N - p - 3);
+        Back = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(Reversed, Level)));
     }
-    return Mask;
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(V, Level)));
+}
+
+// A row's mask from its groups of four, gathered a machine word at a time:
+// on 32-bit builds a 64-bit shift by a variable costs several instructions,
+// and there would be two for each group. The groups from k = 0 up go into
+// a word at p - Base, one word of groups after the other; the mirrored
+// ones, which run from k = N down, are pushed into Behind four bits at a
+// time (with the pairs there are at most seven groups, 28 bits) and put in
+// place once, by RowMask.
+using MaskWord = uintptr_t;
+constexpr int32_t MaskWordBits = static_cast<int32_t>(sizeof(MaskWord)) * 8;
+
+inline int32_t WordEnd(int32_t Base) { return PaddedPlanes < Base + MaskWordBits ? PaddedPlanes : Base + MaskWordBits; }
+
+inline uint64_t RowMask(uint64_t Ahead, uint32_t Behind, int32_t N, bool Mirror)
+{
+    if (Mirror) {
+        // The first group's mirror, now highest in Behind, ends at k = N.
+        Ahead |= static_cast<uint64_t>(Behind) << (N + 1 - PaddedPlanes);
+    }
+    return Ahead & ((uint64_t{2} << N) - 1);
 }
 
 // Value := float(Value + R / (XY + Z)), two points.
@@ -146,17 +170,25 @@ inline __attribute__((always_inline)) uint64_t SumRowSse2(const double* XY, floa
 {
     const int32_t N = GridSize;
     const bool Mirror = Form == KAndMirror;
-    uint64_t Mask = 0;
-    for (int32_t p = 0; p < PaddedPlanes; p += 4) {
-        __m128d Low = _mm_setzero_pd();
-        __m128d High = _mm_setzero_pd();
-        for (int b = 0; b < 3; b++) {
-            Low = AddTermSse2(Low, RadiusSquared[b], XY[b], TermZ[b] + p);
-            High = AddTermSse2(High, RadiusSquared[b], XY[b], TermZ[b] + p + 2);
+    uint64_t Ahead = 0;
+    uint32_t Behind = 0;
+    for (int32_t Base = 0; Base < PaddedPlanes; Base += MaskWordBits) {
+        MaskWord Word = 0;
+        for (int32_t p = Base; p < WordEnd(Base); p += 4) {
+            __m128d Low = _mm_setzero_pd();
+            __m128d High = _mm_setzero_pd();
+            for (int b = 0; b < 3; b++) {
+                Low = AddTermSse2(Low, RadiusSquared[b], XY[b], TermZ[b] + p);
+                High = AddTermSse2(High, RadiusSquared[b], XY[b], TermZ[b] + p + 2);
+            }
+            uint32_t Back;
+            const __m128 V = _mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High));
+            Word |= static_cast<MaskWord>(StoreGroup(V, Row, p, N, Mirror, Back)) << (p - Base);
+            Behind = Behind << 4 | Back;
         }
-        Mask |= StoreGroup(_mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High)), Row, p, N, Mirror);
+        Ahead |= static_cast<uint64_t>(Word) << Base;
     }
-    return Mask & ((uint64_t{2} << N) - 1);
+    return RowMask(Ahead, Behind, N, Mirror);
 }
 
 __attribute__((target("avx"), always_inline)) inline uint64_t SumRowAvx(const double* XY, float* Row)
@@ -168,16 +200,23 @@ __attribute__((target("avx"), always_inline)) inline uint64_t SumRowAvx(const do
         R[b] = _mm256_set1_pd(RadiusSquared[b]);
         Across[b] = _mm256_set1_pd(XY[b]);
     }
-    uint64_t Mask = 0;
-    for (int32_t p = 0; p < PaddedPlanes; p += 4) {
-        __m256d Value = _mm256_setzero_pd();
-        for (int b = 0; b < 3; b++) {
-            const __m256d Term = _mm256_div_pd(R[b], _mm256_add_pd(Across[b], _mm256_load_pd(TermZ[b] + p)));
-            Value = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_add_pd(Value, Term)));
+    uint64_t Ahead = 0;
+    uint32_t Behind = 0;
+    for (int32_t Base = 0; Base < PaddedPlanes; Base += MaskWordBits) {
+        MaskWord Word = 0;
+        for (int32_t p = Base; p < WordEnd(Base); p += 4) {
+            __m256d Value = _mm256_setzero_pd();
+            for (int b = 0; b < 3; b++) {
+                const __m256d Term = _mm256_div_pd(R[b], _mm256_add_pd(Across[b], _mm256_load_pd(TermZ[b] + p)));
+                Value = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_add_pd(Value, Term)));
+            }
+            uint32_t Back;
+            Word |= static_cast<MaskWord>(StoreGroup(_mm256_cvtpd_ps(Value), Row, p, N, Mirror, Back)) << (p - Base);
+            Behind = Behind << 4 | Back;
         }
-        Mask |= StoreGroup(_mm256_cvtpd_ps(Value), Row, p, N, Mirror);
+        Ahead |= static_cast<uint64_t>(Word) << Base;
     }
-    return Mask & ((uint64_t{2} << N) - 1);
+    return RowMask(Ahead, Behind, N, Mirror);
 }
 
 bool HasAvx()

@@ -89,30 +89,50 @@ inline void Cross(const GridPoint& a, const GridPoint& b, float mu, Vector3& pos
     normal.z = static_cast<float>(static_cast<double>(M.z) + (static_cast<double>(O.z) - static_cast<double>(M.z)) * m);
 }
 
-// Bit k is set for each cube (i, j, k) that the surface cuts. The cube's
-// corners are bits k and k + 1 of the four rows (i, j), (i + 1, j), (i, j + 1)
-// and (i + 1, j + 1); it is cut unless all eight are below or none is, and
-// the others would make no call at all.
-uint64_t CutCubes(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t N)
+// The below-level bits of cube (i, j, k)'s corners, bits k and k + 1 of the
+// four rows (i, j), (i + 1, j), (i, j + 1) and (i + 1, j + 1), as the row
+// pairs' index: bits 2r and 2r + 1 hold row r's two, r = 0 to 3 in that
+// order. Slots 0 and 3 are row 0's, 1 and 2 row 1's, 4 and 7 row 2's, 5
+// and 6 row 3's; CaseVertices is indexed by it, so no cube rearranges bits.
+inline int32_t CubeIndexOfPairs(int32_t Pairs)
 {
-    const uint64_t Any = A | B | C | D;
-    const uint64_t All = A & B & C & D;
-    const uint64_t Row = (uint64_t{1} << N) - 1;
-    return (Any | Any >> 1) & ~(All & All >> 1) & Row;
+    const auto Bit = [Pairs](int n) { return (Pairs >> n) & 1; };
+    return Bit(0) | Bit(2) << 1 | Bit(3) << 2 | Bit(1) << 3 | Bit(4) << 4 | Bit(6) << 5 | Bit(7) << 6 | Bit(5) << 7;
 }
 
-// The cube index of cube (i, j, k) from the below-level bits of its four
-// rows, slot by slot as PolygonizeCube forms it from the values.
-inline int CubeIndex(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t k)
+// Calls Visit(k, Pairs) for each cube (i, j, k) that the surface cuts, k
+// rising, with its row pairs' index; A to D are the four rows' masks. A
+// cube is cut unless all eight corners are below or none is; the others
+// would make no call at all. The rows go a machine word at a time (on
+// 32-bit builds 64-bit shifts by a variable cost several instructions
+// each), each row shifted up by twice its number so that one shift by k
+// and a mask brings its two bits into place: a word holds WordBits - 7
+// cubes whole.
+template <typename Visitor>
+inline void ForEachCutCube(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t N, Visitor Visit)
 {
-    const uint32_t a = static_cast<uint32_t>(A >> k) & 3;
-    const uint32_t b = static_cast<uint32_t>(B >> k) & 3;
-    const uint32_t c = static_cast<uint32_t>(C >> k) & 3;
-    const uint32_t d = static_cast<uint32_t>(D >> k) & 3;
-    // Slots 0 and 3 are bits k and k + 1 of A, 1 and 2 of B, 4 and 7 of C,
-    // 5 and 6 of D.
-    return static_cast<int>((a & 1) | (b & 1) << 1 | (b >> 1) << 2 | (a >> 1) << 3 | (c & 1) << 4 | (d & 1) << 5 |
-                            (d >> 1) << 6 | (c >> 1) << 7);
+    using Word = uintptr_t;
+    constexpr int32_t Span = static_cast<int32_t>(sizeof(Word)) * 8 - 7;
+    for (int32_t Base = 0; Base < N; Base += Span) {
+        const Word a = static_cast<Word>(A >> Base);
+        const Word b = static_cast<Word>(B >> Base);
+        const Word c = static_cast<Word>(C >> Base);
+        const Word d = static_cast<Word>(D >> Base);
+        const int32_t Count = N - Base < Span ? N - Base : Span;
+        const Word Any = a | b | c | d;
+        const Word All = a & b & c & d;
+        Word Cut = (Any | Any >> 1) & ~(All & All >> 1) & ((Word{1} << Count) - 1);
+        if (Cut == 0) {
+            continue;
+        }
+        const Word b2 = b << 2, c4 = c << 4, d6 = d << 6;
+        for (; Cut != 0; Cut &= Cut - 1) {
+            const int32_t k = LowestBit(Cut);
+            const int32_t Pairs =
+                static_cast<int32_t>((a >> k & 3) | (b2 >> k & 0xC) | (c4 >> k & 0x30) | (d6 >> k & 0xC0));
+            Visit(Base + k, Pairs);
+        }
+    }
 }
 
 // Where the surface crosses one edge: its position and its normal.
@@ -197,8 +217,8 @@ void CrossYEdges(int32_t p, int32_t N)
     }
 }
 
-// Each case's row of TriTable with its edge numbers turned into places in
-// LayerEdges, for the layers of even and of odd i (the y edges of a layer's
+// Each case's row of TriTable, indexed by the row pairs' index of the case
+// (ForEachCutCube), with its edge numbers turned into places in LayerEdges, for the layers of even and of odd i (the y edges of a layer's
 // two planes swap arrays from one layer to the next): edge e of cube
 // (i, j, k) is at Offset[e] from entry (j, k) of the first array.
 int32_t CaseVertices[2][256][16];
@@ -215,10 +235,11 @@ void MakeCaseVertices()
             XPlus * Kind + EdgeRow, ZMinus * Kind + EdgeRow, XMinus * Kind + EdgeRow + 1, ZPlus * Kind + EdgeRow,
             YLower,                 YUpper,                  YUpper + 1,                  YLower + 1,
         };
-        for (int c = 0; c < 256; c++) {
+        for (int32_t Pairs = 0; Pairs < 256; Pairs++) {
+            const int32_t c = CubeIndexOfPairs(Pairs);
             for (int t = 0; t < 16; t++) {
                 const int32_t e = TriTable[c][t];
-                CaseVertices[Parity][c][t] = e == -1 ? -1 : Offset[e];
+                CaseVertices[Parity][Pairs][t] = e == -1 ? -1 : Offset[e];
             }
         }
     }
@@ -312,8 +333,7 @@ void PolygonizeLayer(int32_t i)
         const uint64_t C = BelowMask[i][j + 1];
         const uint64_t D = BelowMask[i + 1][j + 1];
         const EdgePoint* Cube = LayerEdges + j * EdgeRow;
-        ForEachBit(CutCubes(A, B, C, D, N),
-                   [&](int32_t k) { EmitCube(Cube + k, Vertices[CubeIndex(A, B, C, D, k)]); });
+        ForEachCutCube(A, B, C, D, N, [=](int32_t k, int32_t Pairs) { EmitCube(Cube + k, Vertices[Pairs]); });
     }
 }
 
