@@ -3,11 +3,21 @@
 #include "iso/polygonizer.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/shared_state.h"
 #include "iso/tables.h"
 #include "platform/gl.h"
+
+// The crossing's blend is one of the engine's few x86 vector kernels, with
+// its portable twin below it (see blob_field.cpp).
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) && !defined(GLIMMERAX_PORTABLE_ISO)
+#define GLIMMERAX_POLYGONIZER_X86 1
+#include <emmintrin.h>
+#else
+#define GLIMMERAX_POLYGONIZER_X86 0
+#endif
 
 namespace {
 
@@ -57,36 +67,68 @@ inline float CrossingFactor(const GridPoint& a, const GridPoint& b)
     return static_cast<float>((static_cast<double>(IsoLevel) - static_cast<double>(a.Value)) / Rise);
 }
 
+// Where the surface crosses one edge: its position and its normal.
+struct EdgePoint {
+    Vector3 Position;
+    Vector3 Normal;
+};
+
+// Position and Normal are neighbours in both GridPoint and EdgePoint, so the
+// six components of a crossing can be taken as one run of floats.
+static_assert(offsetof(GridPoint, Normal) == sizeof(Vector3) && offsetof(EdgePoint, Normal) == sizeof(Vector3) &&
+                  sizeof(Vector3) == 3 * sizeof(float),
+              "Position and Normal must be adjacent");
+
+// Out := a + m (b - a) for each of the six components, each formed in
+// double and rounded to float. The position's m (Q - P) and the normal's
+// (O - M) m are the same product.
+#if GLIMMERAX_POLYGONIZER_X86
+// Two components a vector: the same IEEE operations, the same bits.
+inline void Blend(const GridPoint& a, const GridPoint& b, double m, EdgePoint& Out)
+{
+    const __m128 A = _mm_loadu_ps(&a.Position.x);
+    const __m128 B = _mm_loadu_ps(&b.Position.x);
+    const __m128 ATail = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&a.Normal.y)));
+    const __m128 BTail = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&b.Normal.y)));
+    const __m128d M = _mm_set1_pd(m);
+    const auto Mix = [M](__m128 x, __m128 y) {
+        const __m128d From = _mm_cvtps_pd(x);
+        return _mm_cvtpd_ps(_mm_add_pd(From, _mm_mul_pd(M, _mm_sub_pd(_mm_cvtps_pd(y), From))));
+    };
+    const __m128 Low = Mix(A, B);
+    const __m128 High = Mix(_mm_movehl_ps(A, A), _mm_movehl_ps(B, B));
+    _mm_storeu_ps(&Out.Position.x, _mm_movelh_ps(Low, High));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&Out.Normal.y), _mm_castps_si128(Mix(ATail, BTail)));
+}
+#else
+inline void Blend(const GridPoint& a, const GridPoint& b, double m, EdgePoint& Out)
+{
+    const float* A = &a.Position.x;
+    const float* B = &b.Position.x;
+    float* O = &Out.Position.x;
+    for (int n = 0; n < 6; n++) {
+        O[n] = static_cast<float>(static_cast<double>(A[n]) + m * (static_cast<double>(B[n]) - static_cast<double>(A[n])));
+    }
+}
+#endif
+
 // InterpolateEdge with the factor already formed (unused when an end decides).
-inline void Cross(const GridPoint& a, const GridPoint& b, float mu, Vector3& position, Vector3& normal)
+inline void Cross(const GridPoint& a, const GridPoint& b, float mu, EdgePoint& Out)
 {
     // Exact comparisons, with no tolerance, in this order.
     if (std::fabs(a.Value) == IsoLevel) {
-        position = a.Position;
-        normal = a.Normal;
+        Out = {a.Position, a.Normal};
         return;
     }
     if (std::fabs(b.Value) == IsoLevel) {
-        position = b.Position;
-        normal = b.Normal;
+        Out = {b.Position, b.Normal};
         return;
     }
     if (a.Value == b.Value) {
-        position = a.Position;
-        normal = a.Normal;
+        Out = {a.Position, a.Normal};
         return;
     }
-    const double m = static_cast<double>(mu);
-    const Vector3& P = a.Position;
-    const Vector3& Q = b.Position;
-    const Vector3& M = a.Normal;
-    const Vector3& O = b.Normal;
-    position.x = static_cast<float>(static_cast<double>(P.x) + m * (static_cast<double>(Q.x) - static_cast<double>(P.x)));
-    position.y = static_cast<float>(static_cast<double>(P.y) + m * (static_cast<double>(Q.y) - static_cast<double>(P.y)));
-    position.z = static_cast<float>(static_cast<double>(P.z) + m * (static_cast<double>(Q.z) - static_cast<double>(P.z)));
-    normal.x = static_cast<float>(static_cast<double>(M.x) + (static_cast<double>(O.x) - static_cast<double>(M.x)) * m);
-    normal.y = static_cast<float>(static_cast<double>(M.y) + (static_cast<double>(O.y) - static_cast<double>(M.y)) * m);
-    normal.z = static_cast<float>(static_cast<double>(M.z) + (static_cast<double>(O.z) - static_cast<double>(M.z)) * m);
+    Blend(a, b, static_cast<double>(mu), Out);
 }
 
 // The below-level bits of cube (i, j, k)'s corners, bits k and k + 1 of the
@@ -104,42 +146,48 @@ inline int32_t CubeIndexOfPairs(int32_t Pairs)
 // rising, with its row pairs' index; A to D are the four rows' masks. A
 // cube is cut unless all eight corners are below or none is; the others
 // would make no call at all. The rows go a machine word at a time (on
-// 32-bit builds 64-bit shifts by a variable cost several instructions
-// each), each row shifted up by twice its number so that one shift by k
-// and a mask brings its two bits into place: a word holds WordBits - 7
-// cubes whole.
-template <typename Visitor>
-inline void ForEachCutCube(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t N, Visitor Visit)
+// 32-bit builds a 64-bit shift by a variable costs several instructions),
+// each row shifted up by twice its number so that one shift by k and a
+// mask brings its two bits into place: a word holds CubeSpan cubes whole,
+// and the window from cube Base is cut out by a constant shift.
+using CubeWord = uintptr_t;
+constexpr int32_t CubeSpan = static_cast<int32_t>(sizeof(CubeWord)) * 8 - 7;
+static_assert(2 * CubeSpan >= MaxGridSize, "two words of cubes span a row");
+
+template <int32_t Base, typename Visitor>
+inline void ForEachCutCubeFrom(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t N, Visitor Visit)
 {
-    using Word = uintptr_t;
-    constexpr int32_t Span = static_cast<int32_t>(sizeof(Word)) * 8 - 7;
-    for (int32_t Base = 0; Base < N; Base += Span) {
-        const Word a = static_cast<Word>(A >> Base);
-        const Word b = static_cast<Word>(B >> Base);
-        const Word c = static_cast<Word>(C >> Base);
-        const Word d = static_cast<Word>(D >> Base);
-        const int32_t Count = N - Base < Span ? N - Base : Span;
-        const Word Any = a | b | c | d;
-        const Word All = a & b & c & d;
-        Word Cut = (Any | Any >> 1) & ~(All & All >> 1) & ((Word{1} << Count) - 1);
-        if (Cut == 0) {
-            continue;
-        }
-        const Word b2 = b << 2, c4 = c << 4, d6 = d << 6;
-        for (; Cut != 0; Cut &= Cut - 1) {
-            const int32_t k = LowestBit(Cut);
-            const int32_t Pairs =
-                static_cast<int32_t>((a >> k & 3) | (b2 >> k & 0xC) | (c4 >> k & 0x30) | (d6 >> k & 0xC0));
-            Visit(Base + k, Pairs);
-        }
+    if (N <= Base) {
+        return;
+    }
+    const CubeWord a = static_cast<CubeWord>(A >> Base);
+    const CubeWord b = static_cast<CubeWord>(B >> Base);
+    const CubeWord c = static_cast<CubeWord>(C >> Base);
+    const CubeWord d = static_cast<CubeWord>(D >> Base);
+    const int32_t Count = N - Base < CubeSpan ? N - Base : CubeSpan;
+    const CubeWord Any = a | b | c | d;
+    const CubeWord All = a & b & c & d;
+    CubeWord Cut = (Any | Any >> 1) & ~(All & All >> 1) & ((CubeWord{1} << Count) - 1);
+    if (Cut == 0) {
+        return;
+    }
+    const CubeWord b2 = b << 2, c4 = c << 4, d6 = d << 6;
+    for (; Cut != 0; Cut &= Cut - 1) {
+        const int32_t k = LowestBit(Cut);
+        const int32_t Pairs =
+            static_cast<int32_t>((a >> k & 3) | (b2 >> k & 0xC) | (c4 >> k & 0x30) | (d6 >> k & 0xC0));
+        Visit(Base + k, Pairs);
     }
 }
 
-// Where the surface crosses one edge: its position and its normal.
-struct EdgePoint {
-    Vector3 Position;
-    Vector3 Normal;
-};
+template <typename Visitor>
+inline void ForEachCutCube(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t N, Visitor Visit)
+{
+    ForEachCutCubeFrom<0>(A, B, C, D, N, Visit);
+    if (CubeSpan < MaxGridSize) {
+        ForEachCutCubeFrom<CubeSpan>(A, B, C, D, N, Visit);
+    }
+}
 
 // Emits the triangles of a cut cube: Vertices is its row of TriTable with
 // each edge number turned into the place of that edge's crossing in
@@ -200,7 +248,7 @@ EdgePoint LayerEdges[EdgeKinds * EdgeArray];
 void CrossEdges(const GridPoint* From, const GridPoint* To, EdgePoint* Out, uint64_t Mask)
 {
     ForEachBit(Mask, [=](int32_t k) {
-        Cross(From[k], To[k], CrossingFactor(From[k], To[k]), Out[k].Position, Out[k].Normal);
+        Cross(From[k], To[k], CrossingFactor(From[k], To[k]), Out[k]);
     });
 }
 
@@ -253,7 +301,10 @@ void InterpolateEdge(const GridPoint& a, const GridPoint& b, Vector3& position, 
     // The ends are tested before the factor is used; when they decide, the
     // factor is never formed, so this never divides by zero.
     const bool EndDecides = std::fabs(a.Value) == IsoLevel || std::fabs(b.Value) == IsoLevel || a.Value == b.Value;
-    Cross(a, b, EndDecides ? 0.0f : CrossingFactor(a, b), position, normal);
+    EdgePoint Out;
+    Cross(a, b, EndDecides ? 0.0f : CrossingFactor(a, b), Out);
+    position = Out.Position;
+    normal = Out.Normal;
 }
 
 void ShadeVertex(const Vector3& position)
@@ -285,7 +336,7 @@ void PolygonizeCube(const GridCube& cube)
         const int32_t e = LowestBit(Cut);
         const GridPoint& a = *Corners[EdgeCorners[e][0]];
         const GridPoint& b = *Corners[EdgeCorners[e][1]];
-        Cross(a, b, CrossingFactor(a, b), Points[e].Position, Points[e].Normal);
+        Cross(a, b, CrossingFactor(a, b), Points[e]);
     }
     // Each edge's crossing is at its own number in Points.
     EmitCube(Points, TriTable[c]);
