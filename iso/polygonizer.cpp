@@ -183,6 +183,10 @@ inline void ForEachCutCubeFrom(uint64_t A, uint64_t B, uint64_t C, uint64_t D, i
 template <typename Visitor>
 inline void ForEachCutCube(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t N, Visitor Visit)
 {
+    if ((A | B | C | D) == 0) {
+        // All four rows wholly above the level, as most are.
+        return;
+    }
     ForEachCutCubeFrom<0>(A, B, C, D, N, Visit);
     if (CubeSpan < MaxGridSize) {
         ForEachCutCubeFrom<CubeSpan>(A, B, C, D, N, Visit);
@@ -360,6 +364,10 @@ void PolygonizeLayer(int32_t i)
         const GridPoint* Upper = Grid[i + 1][j];
         const uint64_t A = BelowMask[i][j];
         const uint64_t B = BelowMask[i + 1][j];
+        if ((A | B) == 0) {
+            // Both rows wholly above the level, as most are: no edge is cut.
+            continue;
+        }
         EdgePoint* Edges = LayerEdges + j * EdgeRow;
         const uint64_t AlongX = (A ^ B) & Row;
         if (AlongX != 0) {
