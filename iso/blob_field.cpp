@@ -320,8 +320,9 @@ void StoreValues(GridPoint* Points, const float* Row, int32_t N)
 // difference of two floats formed in double and rounded to float is the
 // float difference itself (double carries more than twice float's digits,
 // so the second rounding never moves the first), so it is taken in float.
-using NormalRowStore = void (*)(GridPoint*, const float*, const float*, const float*, const float*, const float*,
-                                int32_t);
+// The rows are stored a plane a call (NormalRowsStore), so that the row
+// loop keeps its pointers in registers rather than passing seven
+// arguments a row, on the stack on 32-bit builds.
 
 // Points k to N - 1 with their normals, and the value of point N.
 inline __attribute__((always_inline)) void StoreNormalsFrom(int32_t k, GridPoint* Points, const float* Down,
@@ -353,8 +354,9 @@ inline __attribute__((always_inline)) void StoreNormalsFrom(int32_t k, GridPoint
     Points[N].Value = Row[N];
 }
 
-void StoreRowWithNormals(GridPoint* Points, const float* Down, const float* Up, const float* Left, const float* Row,
-                         const float* Right, int32_t N)
+inline __attribute__((always_inline)) void StoreRowWithNormals(GridPoint* Points, const float* Down, const float* Up,
+                                                               const float* Left, const float* Row, const float* Right,
+                                                               int32_t N)
 {
     Points[0].Value = Row[0];
     StoreNormalsFrom(1, Points, Down, Up, Left, Row, Right, N);
@@ -363,9 +365,10 @@ void StoreRowWithNormals(GridPoint* Points, const float* Down, const float* Up, 
 #if GLIMMERAX_ISO_X86
 // The same, eight points a time: AVX shuffles stay within each half, so
 // each half turns its four points as above, with half the instructions.
-__attribute__((target("avx"))) void StoreRowWithNormalsAvx(GridPoint* Points, const float* Down, const float* Up,
-                                                           const float* Left, const float* Row, const float* Right,
-                                                           int32_t N)
+__attribute__((target("avx"), always_inline)) inline void StoreRowWithNormalsAvx(GridPoint* Points, const float* Down,
+                                                                                const float* Up, const float* Left,
+                                                                                const float* Row, const float* Right,
+                                                                                int32_t N)
 {
     int32_t k = 1;
     for (; k + 8 <= N; k += 8) {
@@ -397,12 +400,36 @@ __attribute__((target("avx"))) void StoreRowWithNormalsAvx(GridPoint* Points, co
 }
 #endif
 
-NormalRowStore NormalRowStoreHere()
+// Rows 1 to N - 1 of Grid plane Points with their normals, from the ring's
+// planes Down (i - 1), Here (i) and Up (i + 1).
+using NormalRowsStore = void (*)(GridPoint (*)[MaxGridSize + 1], const float (*)[RingRow], const float (*)[RingRow],
+                                 const float (*)[RingRow], int32_t);
+
+void StoreRowsWithNormals(GridPoint (*Points)[MaxGridSize + 1], const float (*Down)[RingRow],
+                          const float (*Here)[RingRow], const float (*Up)[RingRow], int32_t N)
+{
+    for (int32_t j = 1; j < N; j++) {
+        StoreRowWithNormals(Points[j], Down[j], Up[j], Here[j - 1], Here[j], Here[j + 1], N);
+    }
+}
+
+#if GLIMMERAX_ISO_X86
+__attribute__((target("avx"))) void StoreRowsWithNormalsAvx(GridPoint (*Points)[MaxGridSize + 1],
+                                                            const float (*Down)[RingRow], const float (*Here)[RingRow],
+                                                            const float (*Up)[RingRow], int32_t N)
+{
+    for (int32_t j = 1; j < N; j++) {
+        StoreRowWithNormalsAvx(Points[j], Down[j], Up[j], Here[j - 1], Here[j], Here[j + 1], N);
+    }
+}
+#endif
+
+NormalRowsStore NormalRowsStoreHere()
 {
 #if GLIMMERAX_ISO_X86
-    if (!FieldOnSse2Only && ProcessorHasAvx) return StoreRowWithNormalsAvx;
+    if (!FieldOnSse2Only && ProcessorHasAvx) return StoreRowsWithNormalsAvx;
 #endif
-    return StoreRowWithNormals;
+    return StoreRowsWithNormals;
 }
 
 }  // namespace
@@ -488,16 +515,15 @@ void StorePlane(int32_t i, bool Normals)
 {
     const int32_t N = GridSize;
     const float (*Here)[RingRow] = Ring[i % 3];
-    const NormalRowStore StoreRowHere = NormalRowStoreHere();
-    for (int32_t j = 0; j <= N; j++) {
-        GridPoint* Points = Grid[i][j];
-        if (!Normals || j == 0 || j == N) {
-            StoreValues(Points, Here[j], N);
-        } else {
-            StoreRowHere(Points, Ring[(i + 2) % 3][j], Ring[(i + 1) % 3][j], Here[j - 1], Here[j],
-                                Here[j + 1], N);
+    if (!Normals) {
+        for (int32_t j = 0; j <= N; j++) {
+            StoreValues(Grid[i][j], Here[j], N);
         }
+        return;
     }
+    StoreValues(Grid[i][0], Here[0], N);
+    NormalRowsStoreHere()(Grid[i], Ring[(i + 2) % 3], Here, Ring[(i + 1) % 3], N);
+    StoreValues(Grid[i][N], Here[N], N);
 }
 
 void EvaluateField()
