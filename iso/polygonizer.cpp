@@ -107,7 +107,8 @@ inline void Blend(const GridPoint& a, const GridPoint& b, double m, EdgePoint& O
     const float* B = &b.Position.x;
     float* O = &Out.Position.x;
     for (int n = 0; n < 6; n++) {
-        O[n] = static_cast<float>(static_cast<double>(A[n]) + m * (static_cast<double>(B[n]) - static_cast<double>(A[n])));
+        const double From = static_cast<double>(A[n]);
+        O[n] = static_cast<float>(From + m * (static_cast<double>(B[n]) - From));
     }
 }
 #endif
@@ -270,9 +271,10 @@ void CrossYEdges(int32_t p, int32_t N)
 }
 
 // Each case's row of TriTable, indexed by the row pairs' index of the case
-// (ForEachCutCube), with its edge numbers turned into places in LayerEdges, for the layers of even and of odd i (the y edges of a layer's
-// two planes swap arrays from one layer to the next): edge e of cube
-// (i, j, k) is at Offset[e] from entry (j, k) of the first array.
+// (ForEachCutCube), with its edge numbers turned into places in
+// LayerEdges, for the layers of even and of odd i (the y edges of a
+// layer's two planes swap arrays from one layer to the next): edge e of
+// cube (i, j, k) is at Offset[e] from entry (j, k) of the first array.
 int32_t CaseVertices[2][256][16];
 bool CaseVerticesMade;
 
