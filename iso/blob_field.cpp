@@ -121,18 +121,42 @@ uint64_t SumRowPlain(const double* XY, float* Row)
 
 #if GLIMMERAX_ISO_X86
 // Four points' values in V, for k = p to p + 3: stored there and, with the
-// pairs, reversed at k = N - p - 3 to N - p; their mask bits likewise.
-inline __attribute__((always_inline)) uint64_t StoreGroup(__m128 V, float* Row, int32_t p, int32_t N, bool Mirror)
+// pairs, reversed at k = N - p - 3 to N - p. Returns their below-level bits
+// (bit n for k = p + n) and puts the reversed ones' in Back (bit n for
+// k = N - p - 3 + n).
+inline __attribute__((always_inline)) uint32_t StoreGroup(__m128 V, float* Row, int32_t p, int32_t N, bool Mirror,
+                                                          uint32_t& Back)
 {
     const __m128 Level = _mm_set1_ps(IsoLevel);
     _mm_store_ps(Row + p, V);
-    uint64_t Mask = static_cast<uint64_t>(_mm_movemask_ps(_mm_cmplt_ps(V, Level))) << p;
+    Back = 0;
     if (Mirror) {
         const __m128 Reversed = _mm_shuffle_ps(V, V, _MM_SHUFFLE(0, 1, 2, 3));
         _mm_storeu_ps(Row + N - p - 3, Reversed);
-        Mask |= static_cast<uint64_t>(_mm_movemask_ps(_mm_cmplt_ps(Reversed, Level))) << (N - p - 3);
+        Back = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(Reversed, Level)));
     }
-    return Mask;
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(V, Level)));
+}
+
+// A row's mask from its groups of four, gathered a machine word at a time:
+// on 32-bit builds a 64-bit shift by a variable costs several instructions,
+// and there would be two for each group. The groups from k = 0 up go into
+// a word at p - Base, one word of groups after the other; the mirrored
+// ones, which run from k = N down, are pushed into Behind four bits at a
+// time (with the pairs there are at most seven groups, 28 bits) and put in
+// place once, by RowMask.
+using MaskWord = uintptr_t;
+constexpr int32_t MaskWordBits = static_cast<int32_t>(sizeof(MaskWord)) * 8;
+
+inline int32_t WordEnd(int32_t Base) { return PaddedPlanes < Base + MaskWordBits ? PaddedPlanes : Base + MaskWordBits; }
+
+inline uint64_t RowMask(uint64_t Ahead, uint32_t Behind, int32_t N, bool Mirror)
+{
+    if (Mirror) {
+        // The first group's mirror, now highest in Behind, ends at k = N.
+        Ahead |= static_cast<uint64_t>(Behind) << (N + 1 - PaddedPlanes);
+    }
+    return Ahead & ((uint64_t{2} << N) - 1);
 }
 
 // Value := float(Value + R / (XY + Z)), two points.
@@ -146,17 +170,25 @@ inline __attribute__((always_inline)) uint64_t SumRowSse2(const double* XY, floa
 {
     const int32_t N = GridSize;
     const bool Mirror = Form == KAndMirror;
-    uint64_t Mask = 0;
-    for (int32_t p = 0; p < PaddedPlanes; p += 4) {
-        __m128d Low = _mm_setzero_pd();
-        __m128d High = _mm_setzero_pd();
-        for (int b = 0; b < 3; b++) {
-            Low = AddTermSse2(Low, RadiusSquared[b], XY[b], TermZ[b] + p);
-            High = AddTermSse2(High, RadiusSquared[b], XY[b], TermZ[b] + p + 2);
+    uint64_t Ahead = 0;
+    uint32_t Behind = 0;
+    for (int32_t Base = 0; Base < PaddedPlanes; Base += MaskWordBits) {
+        MaskWord Word = 0;
+        for (int32_t p = Base; p < WordEnd(Base); p += 4) {
+            __m128d Low = _mm_setzero_pd();
+            __m128d High = _mm_setzero_pd();
+            for (int b = 0; b < 3; b++) {
+                Low = AddTermSse2(Low, RadiusSquared[b], XY[b], TermZ[b] + p);
+                High = AddTermSse2(High, RadiusSquared[b], XY[b], TermZ[b] + p + 2);
+            }
+            uint32_t Back;
+            const __m128 V = _mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High));
+            Word |= static_cast<MaskWord>(StoreGroup(V, Row, p, N, Mirror, Back)) << (p - Base);
+            Behind = Behind << 4 | Back;
         }
-        Mask |= StoreGroup(_mm_movelh_ps(_mm_cvtpd_ps(Low), _mm_cvtpd_ps(High)), Row, p, N, Mirror);
+        Ahead |= static_cast<uint64_t>(Word) << Base;
     }
-    return Mask & ((uint64_t{2} << N) - 1);
+    return RowMask(Ahead, Behind, N, Mirror);
 }
 
 __attribute__((target("avx"), always_inline)) inline uint64_t SumRowAvx(const double* XY, float* Row)
@@ -168,16 +200,23 @@ __attribute__((target("avx"), always_inline)) inline uint64_t SumRowAvx(const do
         R[b] = _mm256_set1_pd(RadiusSquared[b]);
         Across[b] = _mm256_set1_pd(XY[b]);
     }
-    uint64_t Mask = 0;
-    for (int32_t p = 0; p < PaddedPlanes; p += 4) {
-        __m256d Value = _mm256_setzero_pd();
-        for (int b = 0; b < 3; b++) {
-            const __m256d Term = _mm256_div_pd(R[b], _mm256_add_pd(Across[b], _mm256_load_pd(TermZ[b] + p)));
-            Value = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_add_pd(Value, Term)));
+    uint64_t Ahead = 0;
+    uint32_t Behind = 0;
+    for (int32_t Base = 0; Base < PaddedPlanes; Base += MaskWordBits) {
+        MaskWord Word = 0;
+        for (int32_t p = Base; p < WordEnd(Base); p += 4) {
+            __m256d Value = _mm256_setzero_pd();
+            for (int b = 0; b < 3; b++) {
+                const __m256d Term = _mm256_div_pd(R[b], _mm256_add_pd(Across[b], _mm256_load_pd(TermZ[b] + p)));
+                Value = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_add_pd(Value, Term)));
+            }
+            uint32_t Back;
+            Word |= static_cast<MaskWord>(StoreGroup(_mm256_cvtpd_ps(Value), Row, p, N, Mirror, Back)) << (p - Base);
+            Behind = Behind << 4 | Back;
         }
-        Mask |= StoreGroup(_mm256_cvtpd_ps(Value), Row, p, N, Mirror);
+        Ahead |= static_cast<uint64_t>(Word) << Base;
     }
-    return Mask & ((uint64_t{2} << N) - 1);
+    return RowMask(Ahead, Behind, N, Mirror);
 }
 
 bool HasAvx()
@@ -281,8 +320,9 @@ void StoreValues(GridPoint* Points, const float* Row, int32_t N)
 // difference of two floats formed in double and rounded to float is the
 // float difference itself (double carries more than twice float's digits,
 // so the second rounding never moves the first), so it is taken in float.
-using NormalRowStore = void (*)(GridPoint*, const float*, const float*, const float*, const float*, const float*,
-                                int32_t);
+// The rows are stored a plane a call (NormalRowsStore), so that the row
+// loop keeps its pointers in registers rather than passing seven
+// arguments a row, on the stack on 32-bit builds.
 
 // Points k to N - 1 with their normals, and the value of point N.
 inline __attribute__((always_inline)) void StoreNormalsFrom(int32_t k, GridPoint* Points, const float* Down,
@@ -314,8 +354,9 @@ inline __attribute__((always_inline)) void StoreNormalsFrom(int32_t k, GridPoint
     Points[N].Value = Row[N];
 }
 
-void StoreRowWithNormals(GridPoint* Points, const float* Down, const float* Up, const float* Left, const float* Row,
-                         const float* Right, int32_t N)
+inline __attribute__((always_inline)) void StoreRowWithNormals(GridPoint* Points, const float* Down, const float* Up,
+                                                               const float* Left, const float* Row, const float* Right,
+                                                               int32_t N)
 {
     Points[0].Value = Row[0];
     StoreNormalsFrom(1, Points, Down, Up, Left, Row, Right, N);
@@ -324,9 +365,10 @@ void StoreRowWithNormals(GridPoint* Points, const float* Down, const float* Up, 
 #if GLIMMERAX_ISO_X86
 // The same, eight points a time: AVX shuffles stay within each half, so
 // each half turns its four points as above, with half the instructions.
-__attribute__((target("avx"))) void StoreRowWithNormalsAvx(GridPoint* Points, const float* Down, const float* Up,
-                                                           const float* Left, const float* Row, const float* Right,
-                                                           int32_t N)
+__attribute__((target("avx"), always_inline)) inline void StoreRowWithNormalsAvx(GridPoint* Points, const float* Down,
+                                                                                const float* Up, const float* Left,
+                                                                                const float* Row, const float* Right,
+                                                                                int32_t N)
 {
     int32_t k = 1;
     for (; k + 8 <= N; k += 8) {
@@ -358,12 +400,36 @@ __attribute__((target("avx"))) void StoreRowWithNormalsAvx(GridPoint* Points, co
 }
 #endif
 
-NormalRowStore NormalRowStoreHere()
+// Rows 1 to N - 1 of Grid plane Points with their normals, from the ring's
+// planes Down (i - 1), Here (i) and Up (i + 1).
+using NormalRowsStore = void (*)(GridPoint (*)[MaxGridSize + 1], const float (*)[RingRow], const float (*)[RingRow],
+                                 const float (*)[RingRow], int32_t);
+
+void StoreRowsWithNormals(GridPoint (*Points)[MaxGridSize + 1], const float (*Down)[RingRow],
+                          const float (*Here)[RingRow], const float (*Up)[RingRow], int32_t N)
+{
+    for (int32_t j = 1; j < N; j++) {
+        StoreRowWithNormals(Points[j], Down[j], Up[j], Here[j - 1], Here[j], Here[j + 1], N);
+    }
+}
+
+#if GLIMMERAX_ISO_X86
+__attribute__((target("avx"))) void StoreRowsWithNormalsAvx(GridPoint (*Points)[MaxGridSize + 1],
+                                                            const float (*Down)[RingRow], const float (*Here)[RingRow],
+                                                            const float (*Up)[RingRow], int32_t N)
+{
+    for (int32_t j = 1; j < N; j++) {
+        StoreRowWithNormalsAvx(Points[j], Down[j], Up[j], Here[j - 1], Here[j], Here[j + 1], N);
+    }
+}
+#endif
+
+NormalRowsStore NormalRowsStoreHere()
 {
 #if GLIMMERAX_ISO_X86
-    if (!FieldOnSse2Only && ProcessorHasAvx) return StoreRowWithNormalsAvx;
+    if (!FieldOnSse2Only && ProcessorHasAvx) return StoreRowsWithNormalsAvx;
 #endif
-    return StoreRowWithNormals;
+    return StoreRowsWithNormals;
 }
 
 }  // namespace
@@ -449,16 +515,15 @@ void StorePlane(int32_t i, bool Normals)
 {
     const int32_t N = GridSize;
     const float (*Here)[RingRow] = Ring[i % 3];
-    const NormalRowStore StoreRowHere = NormalRowStoreHere();
-    for (int32_t j = 0; j <= N; j++) {
-        GridPoint* Points = Grid[i][j];
-        if (!Normals || j == 0 || j == N) {
-            StoreValues(Points, Here[j], N);
-        } else {
-            StoreRowHere(Points, Ring[(i + 2) % 3][j], Ring[(i + 1) % 3][j], Here[j - 1], Here[j],
-                                Here[j + 1], N);
+    if (!Normals) {
+        for (int32_t j = 0; j <= N; j++) {
+            StoreValues(Grid[i][j], Here[j], N);
         }
+        return;
     }
+    StoreValues(Grid[i][0], Here[0], N);
+    NormalRowsStoreHere()(Grid[i], Ring[(i + 2) % 3], Here, Ring[(i + 1) % 3], N);
+    StoreValues(Grid[i][N], Here[N], N);
 }
 
 void EvaluateField()

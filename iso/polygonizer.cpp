@@ -3,11 +3,21 @@
 #include "iso/polygonizer.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/shared_state.h"
 #include "iso/tables.h"
 #include "platform/gl.h"
+
+// The crossing's blend is one of the engine's few x86 vector kernels, with
+// its portable twin below it (see blob_field.cpp).
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) && !defined(GLIMMERAX_PORTABLE_ISO)
+#define GLIMMERAX_POLYGONIZER_X86 1
+#include <emmintrin.h>
+#else
+#define GLIMMERAX_POLYGONIZER_X86 0
+#endif
 
 namespace {
 
@@ -57,69 +67,132 @@ inline float CrossingFactor(const GridPoint& a, const GridPoint& b)
     return static_cast<float>((static_cast<double>(IsoLevel) - static_cast<double>(a.Value)) / Rise);
 }
 
-// InterpolateEdge with the factor already formed (unused when an end decides).
-inline void Cross(const GridPoint& a, const GridPoint& b, float mu, Vector3& position, Vector3& normal)
-{
-    // Exact comparisons, with no tolerance, in this order.
-    if (std::fabs(a.Value) == IsoLevel) {
-        position = a.Position;
-        normal = a.Normal;
-        return;
-    }
-    if (std::fabs(b.Value) == IsoLevel) {
-        position = b.Position;
-        normal = b.Normal;
-        return;
-    }
-    if (a.Value == b.Value) {
-        position = a.Position;
-        normal = a.Normal;
-        return;
-    }
-    const double m = static_cast<double>(mu);
-    const Vector3& P = a.Position;
-    const Vector3& Q = b.Position;
-    const Vector3& M = a.Normal;
-    const Vector3& O = b.Normal;
-    position.x = static_cast<float>(static_cast<double>(P.x) + m * (static_cast<double>(Q.x) - static_cast<double>(P.x)));
-    position.y = static_cast<float>(static_cast<double>(P.y) + m * (static_cast<double>(Q.y) - static_cast<double>(P.y)));
-    position.z = static_cast<float>(static_cast<double>(P.z) + m * (static_cast<double>(Q.z) - static_cast<double>(P.z)));
-    normal.x = static_cast<float>(static_cast<double>(M.x) + (static_cast<double>(O.x) - static_cast<double>(M.x)) * m);
-    normal.y = static_cast<float>(static_cast<double>(M.y) + (static_cast<double>(O.y) - static_cast<double>(M.y)) * m);
-    normal.z = static_cast<float>(static_cast<double>(M.z) + (static_cast<double>(O.z) - static_cast<double>(M.z)) * m);
-}
-
-// Bit k is set for each cube (i, j, k) that the surface cuts. The cube's
-// corners are bits k and k + 1 of the four rows (i, j), (i + 1, j), (i, j + 1)
-// and (i + 1, j + 1); it is cut unless all eight are below or none is, and
-// the others would make no call at all.
-uint64_t CutCubes(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t N)
-{
-    const uint64_t Any = A | B | C | D;
-    const uint64_t All = A & B & C & D;
-    const uint64_t Row = (uint64_t{1} << N) - 1;
-    return (Any | Any >> 1) & ~(All & All >> 1) & Row;
-}
-
-// The cube index of cube (i, j, k) from the below-level bits of its four
-// rows, slot by slot as PolygonizeCube forms it from the values.
-inline int CubeIndex(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t k)
-{
-    const uint32_t a = static_cast<uint32_t>(A >> k) & 3;
-    const uint32_t b = static_cast<uint32_t>(B >> k) & 3;
-    const uint32_t c = static_cast<uint32_t>(C >> k) & 3;
-    const uint32_t d = static_cast<uint32_t>(D >> k) & 3;
-    // Slots 0 and 3 are bits k and k + 1 of A, 1 and 2 of B, 4 and 7 of C,
-    // 5 and 6 of D.
-    return static_cast<int>((a & 1) | (b & 1) << 1 | (b >> 1) << 2 | (a >> 1) << 3 | (c & 1) << 4 | (d & 1) << 5 |
-                            (d >> 1) << 6 | (c >> 1) << 7);
-}
-
 // Where the surface crosses one edge: its position and its normal.
 struct EdgePoint {
     Vector3 Position;
     Vector3 Normal;
 };
+
+// Position and Normal are neighbours in both GridPoint and EdgePoint, so the
+// six components of a crossing can be taken as one run of floats.
+static_assert(offsetof(GridPoint, Normal) == sizeof(Vector3) && offsetof(EdgePoint, Normal) == sizeof(Vector3) &&
+                  sizeof(Vector3) == 3 * sizeof(float),
+              "Position and Normal must be adjacent");
+
+// Out := a + m (b - a) for each of the six components, each formed in
+// double and rounded to float. The position's m (Q - P) and the normal's
+// (O - M) m are the same product.
+#if GLIMMERAX_POLYGONIZER_X86
+// Two components a vector: the same IEEE operations, the same bits.
+inline void Blend(const GridPoint& a, const GridPoint& b, double m, EdgePoint& Out)
+{
+    const __m128 A = _mm_loadu_ps(&a.Position.x);
+    const __m128 B = _mm_loadu_ps(&b.Position.x);
+    const __m128 ATail = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&a.Normal.y)));
+    const __m128 BTail = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&b.Normal.y)));
+    const __m128d M = _mm_set1_pd(m);
+    const auto Mix = [M](__m128 x, __m128 y) {
+        const __m128d From = _mm_cvtps_pd(x);
+        return _mm_cvtpd_ps(_mm_add_pd(From, _mm_mul_pd(M, _mm_sub_pd(_mm_cvtps_pd(y), From))));
+    };
+    const __m128 Low = Mix(A, B);
+    const __m128 High = Mix(_mm_movehl_ps(A, A), _mm_movehl_ps(B, B));
+    _mm_storeu_ps(&Out.Position.x, _mm_movelh_ps(Low, High));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&Out.Normal.y), _mm_castps_si128(Mix(ATail, BTail)));
+}
+#else
+inline void Blend(const GridPoint& a, const GridPoint& b, double m, EdgePoint& Out)
+{
+    const float* A = &a.Position.x;
+    const float* B = &b.Position.x;
+    float* O = &Out.Position.x;
+    for (int n = 0; n < 6; n++) {
+        const double From = static_cast<double>(A[n]);
+        O[n] = static_cast<float>(From + m * (static_cast<double>(B[n]) - From));
+    }
+}
+#endif
+
+// InterpolateEdge with the factor already formed (unused when an end decides).
+inline void Cross(const GridPoint& a, const GridPoint& b, float mu, EdgePoint& Out)
+{
+    // Exact comparisons, with no tolerance, in this order.
+    if (std::fabs(a.Value) == IsoLevel) {
+        Out = {a.Position, a.Normal};
+        return;
+    }
+    if (std::fabs(b.Value) == IsoLevel) {
+        Out = {b.Position, b.Normal};
+        return;
+    }
+    if (a.Value == b.Value) {
+        Out = {a.Position, a.Normal};
+        return;
+    }
+    Blend(a, b, static_cast<double>(mu), Out);
+}
+
+// The below-level bits of cube (i, j, k)'s corners, bits k and k + 1 of the
+// four rows (i, j), (i + 1, j), (i, j + 1) and (i + 1, j + 1), as the row
+// pairs' index: bits 2r and 2r + 1 hold row r's two, r = 0 to 3 in that
+// order. Slots 0 and 3 are row 0's, 1 and 2 row 1's, 4 and 7 row 2's, 5
+// and 6 row 3's; CaseVertices is indexed by it, so no cube rearranges bits.
+inline int32_t CubeIndexOfPairs(int32_t Pairs)
+{
+    const auto Bit = [Pairs](int n) { return (Pairs >> n) & 1; };
+    return Bit(0) | Bit(2) << 1 | Bit(3) << 2 | Bit(1) << 3 | Bit(4) << 4 | Bit(6) << 5 | Bit(7) << 6 | Bit(5) << 7;
+}
+
+// Calls Visit(k, Pairs) for each cube (i, j, k) that the surface cuts, k
+// rising, with its row pairs' index; A to D are the four rows' masks. A
+// cube is cut unless all eight corners are below or none is; the others
+// would make no call at all. The rows go a machine word at a time (on
+// 32-bit builds a 64-bit shift by a variable costs several instructions),
+// each row shifted up by twice its number so that one shift by k and a
+// mask brings its two bits into place: a word holds CubeSpan cubes whole,
+// and the window from cube Base is cut out by a constant shift.
+using CubeWord = uintptr_t;
+constexpr int32_t CubeSpan = static_cast<int32_t>(sizeof(CubeWord)) * 8 - 7;
+static_assert(2 * CubeSpan >= MaxGridSize, "two words of cubes span a row");
+
+template <int32_t Base, typename Visitor>
+inline void ForEachCutCubeFrom(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t N, Visitor Visit)
+{
+    if (N <= Base) {
+        return;
+    }
+    const CubeWord a = static_cast<CubeWord>(A >> Base);
+    const CubeWord b = static_cast<CubeWord>(B >> Base);
+    const CubeWord c = static_cast<CubeWord>(C >> Base);
+    const CubeWord d = static_cast<CubeWord>(D >> Base);
+    const int32_t Count = N - Base < CubeSpan ? N - Base : CubeSpan;
+    const CubeWord Any = a | b | c | d;
+    const CubeWord All = a & b & c & d;
+    CubeWord Cut = (Any | Any >> 1) & ~(All & All >> 1) & ((CubeWord{1} << Count) - 1);
+    if (Cut == 0) {
+        return;
+    }
+    const CubeWord b2 = b << 2, c4 = c << 4, d6 = d << 6;
+    for (; Cut != 0; Cut &= Cut - 1) {
+        const int32_t k = LowestBit(Cut);
+        const int32_t Pairs =
+            static_cast<int32_t>((a >> k & 3) | (b2 >> k & 0xC) | (c4 >> k & 0x30) | (d6 >> k & 0xC0));
+        Visit(Base + k, Pairs);
+    }
+}
+
+template <typename Visitor>
+inline void ForEachCutCube(uint64_t A, uint64_t B, uint64_t C, uint64_t D, int32_t N, Visitor Visit)
+{
+    if ((A | B | C | D) == 0) {
+        // All four rows wholly above the level, as most are.
+        return;
+    }
+    ForEachCutCubeFrom<0>(A, B, C, D, N, Visit);
+    if (CubeSpan < MaxGridSize) {
+        ForEachCutCubeFrom<CubeSpan>(A, B, C, D, N, Visit);
+    }
+}
 
 // Emits the triangles of a cut cube: Vertices is its row of TriTable with
 // each edge number turned into the place of that edge's crossing in
@@ -180,7 +253,7 @@ EdgePoint LayerEdges[EdgeKinds * EdgeArray];
 void CrossEdges(const GridPoint* From, const GridPoint* To, EdgePoint* Out, uint64_t Mask)
 {
     ForEachBit(Mask, [=](int32_t k) {
-        Cross(From[k], To[k], CrossingFactor(From[k], To[k]), Out[k].Position, Out[k].Normal);
+        Cross(From[k], To[k], CrossingFactor(From[k], To[k]), Out[k]);
     });
 }
 
@@ -197,10 +270,11 @@ void CrossYEdges(int32_t p, int32_t N)
     }
 }
 
-// Each case's row of TriTable with its edge numbers turned into places in
-// LayerEdges, for the layers of even and of odd i (the y edges of a layer's
-// two planes swap arrays from one layer to the next): edge e of cube
-// (i, j, k) is at Offset[e] from entry (j, k) of the first array.
+// Each case's row of TriTable, indexed by the row pairs' index of the case
+// (ForEachCutCube), with its edge numbers turned into places in
+// LayerEdges, for the layers of even and of odd i (the y edges of a
+// layer's two planes swap arrays from one layer to the next): edge e of
+// cube (i, j, k) is at Offset[e] from entry (j, k) of the first array.
 int32_t CaseVertices[2][256][16];
 bool CaseVerticesMade;
 
@@ -215,10 +289,11 @@ void MakeCaseVertices()
             XPlus * Kind + EdgeRow, ZMinus * Kind + EdgeRow, XMinus * Kind + EdgeRow + 1, ZPlus * Kind + EdgeRow,
             YLower,                 YUpper,                  YUpper + 1,                  YLower + 1,
         };
-        for (int c = 0; c < 256; c++) {
+        for (int32_t Pairs = 0; Pairs < 256; Pairs++) {
+            const int32_t c = CubeIndexOfPairs(Pairs);
             for (int t = 0; t < 16; t++) {
                 const int32_t e = TriTable[c][t];
-                CaseVertices[Parity][c][t] = e == -1 ? -1 : Offset[e];
+                CaseVertices[Parity][Pairs][t] = e == -1 ? -1 : Offset[e];
             }
         }
     }
@@ -232,7 +307,10 @@ void InterpolateEdge(const GridPoint& a, const GridPoint& b, Vector3& position, 
     // The ends are tested before the factor is used; when they decide, the
     // factor is never formed, so this never divides by zero.
     const bool EndDecides = std::fabs(a.Value) == IsoLevel || std::fabs(b.Value) == IsoLevel || a.Value == b.Value;
-    Cross(a, b, EndDecides ? 0.0f : CrossingFactor(a, b), position, normal);
+    EdgePoint Out;
+    Cross(a, b, EndDecides ? 0.0f : CrossingFactor(a, b), Out);
+    position = Out.Position;
+    normal = Out.Normal;
 }
 
 void ShadeVertex(const Vector3& position)
@@ -264,7 +342,7 @@ void PolygonizeCube(const GridCube& cube)
         const int32_t e = LowestBit(Cut);
         const GridPoint& a = *Corners[EdgeCorners[e][0]];
         const GridPoint& b = *Corners[EdgeCorners[e][1]];
-        Cross(a, b, CrossingFactor(a, b), Points[e].Position, Points[e].Normal);
+        Cross(a, b, CrossingFactor(a, b), Points[e]);
     }
     // Each edge's crossing is at its own number in Points.
     EmitCube(Points, TriTable[c]);
@@ -288,6 +366,10 @@ void PolygonizeLayer(int32_t i)
         const GridPoint* Upper = Grid[i + 1][j];
         const uint64_t A = BelowMask[i][j];
         const uint64_t B = BelowMask[i + 1][j];
+        if ((A | B) == 0) {
+            // Both rows wholly above the level, as most are: no edge is cut.
+            continue;
+        }
         EdgePoint* Edges = LayerEdges + j * EdgeRow;
         const uint64_t AlongX = (A ^ B) & Row;
         if (AlongX != 0) {
@@ -312,8 +394,7 @@ void PolygonizeLayer(int32_t i)
         const uint64_t C = BelowMask[i][j + 1];
         const uint64_t D = BelowMask[i + 1][j + 1];
         const EdgePoint* Cube = LayerEdges + j * EdgeRow;
-        ForEachBit(CutCubes(A, B, C, D, N),
-                   [&](int32_t k) { EmitCube(Cube + k, Vertices[CubeIndex(A, B, C, D, k)]); });
+        ForEachCutCube(A, B, C, D, N, [=](int32_t k, int32_t Pairs) { EmitCube(Cube + k, Vertices[Pairs]); });
     }
 }
 
