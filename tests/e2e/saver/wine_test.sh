@@ -19,7 +19,9 @@ SCR="$(realpath "$3")"
 PICTURES="$(realpath "$4")"
 PREFIX_FROM="$5"
 PREVIEW_HOST="$(realpath "$6")"
-export WINEDEBUG="${WINEDEBUG:--all,+msgbox}"
+# Wine's own errors too: none in a good run, and the one clue when Wine
+# itself fails to start the program.
+export WINEDEBUG="${WINEDEBUG:--all,err+all,+msgbox}"
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 
 e2e_init
