@@ -12,14 +12,7 @@
 #   scripts/bench-engine.sh [--benchmark_NAME=VALUE...]
 set -euo pipefail
 source "$(dirname "$0")/lib/args.sh"
-for ARG in "$@"; do
-  case "$ARG" in
-    -h | --help) args_usage; exit 0 ;;
-    --benchmark_*=*) ;;
-    --benchmark_*) args_fail "$ARG needs a value: $ARG=VALUE" ;;
-    *) args_fail "unknown option: $ARG" ;;
-  esac
-done
+args_benchmark_only "$@"
 cd "$(dirname "$0")/.."
 
 # The VTK peer and the plot are the benchmarks' own needs, not the tests'.

@@ -10,14 +10,7 @@
 #   scripts/bench-frame.sh [--benchmark_NAME=VALUE...]   e.g. --benchmark_filter=/50
 set -euo pipefail
 source "$(dirname "$0")/lib/args.sh"
-for ARG in "$@"; do
-  case "$ARG" in
-    -h | --help) args_usage; exit 0 ;;
-    --benchmark_*=*) ;;
-    --benchmark_*) args_fail "$ARG needs a value: $ARG=VALUE" ;;
-    *) args_fail "unknown option: $ARG" ;;
-  esac
-done
+args_benchmark_only "$@"
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --frame-bench

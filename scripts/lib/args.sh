@@ -9,6 +9,9 @@
 #                       fails unless the option has a value: COUNT is what
 #                       remains of the arguments, the option included
 #   args_path PATH      PATH from the caller's folder, made absolute
+#   args_benchmark_only ARGS...
+#                       for the benchmark scripts: --help, or Google Benchmark's
+#                       own --benchmark_NAME=VALUE flags, nothing else
 
 ARGS_CALLER_DIR="$(pwd)"
 ARGS_SCRIPT="$0"
@@ -32,4 +35,16 @@ args_path() {
     /*) echo "$1" ;;
     *) echo "$ARGS_CALLER_DIR/$1" ;;
   esac
+}
+
+args_benchmark_only() {
+  local arg
+  for arg in "$@"; do
+    case "$arg" in
+      -h | --help) args_usage; exit 0 ;;
+      --benchmark_*=*) ;;
+      --benchmark_*) args_fail "$arg needs a value: $arg=VALUE" ;;
+      *) args_fail "unknown option: $arg" ;;
+    esac
+  done
 }
