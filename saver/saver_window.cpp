@@ -86,6 +86,10 @@ bool CreateSaverWindow(SaverMode Mode, HWND Parent)
             DestroySaverWindow();
             return false;
         }
+        // No WM_PARENTNOTIFY: it is sent, and waited for, as the child is made and
+        // destroyed, and a host that has stopped reading its messages (one that
+        // is closing) would hold the preview forever.
+        ExStyle = WS_EX_NOPARENTNOTIFY;
         Style |= WS_CHILD;
         Width = Client.right - Client.left;
         Height = Client.bottom - Client.top;

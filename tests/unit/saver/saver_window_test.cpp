@@ -34,7 +34,7 @@ TEST_F(SaverTest, PreviewIsAChildAtTheHostsClientSize)
     FakeWin32::SetClientSize(FakeWin32::Host, 152, 112);
     ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Host));
     EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}),
-              std::vector<std::string>{"CreateWindowExA(0x0, GlimmeraxSaver, Glimmerax, 0x46000000, 0, 0, 152, 112, "
+              std::vector<std::string>{"CreateWindowExA(0x4, GlimmeraxSaver, Glimmerax, 0x46000000, 0, 0, 152, 112, "
                                        "Host, NULL, Instance, NULL)"});
     EXPECT_TRUE(FakeWin32::CallsNamed({"SetForegroundWindow", "SetFocus", "ShowCursor"}).empty());
 }
