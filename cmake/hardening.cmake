@@ -6,8 +6,9 @@
 # for them (WebAssembly has no stack guard, no dynamic loader). The .comment
 # section, which the C runtime's start files bring in whatever we compile
 # with, is removed when the packages are made (cmake/cpack-stage.cmake), as
-# dh_strip does.
-if(NOT WIN32 AND NOT EMSCRIPTEN AND NOT GLIMMERAX_SANITIZE)
+# dh_strip does. The benchmark's 32-bit Linux build stands for the Windows
+# build's code, which has none of it either.
+if(NOT WIN32 AND NOT EMSCRIPTEN AND NOT GLIMMERAX_SANITIZE AND NOT GLIMMERAX_ENGINE_ONLY)
   # -fPIE on every object rather than CMake's -fPIC for the static
   # libraries: they only ever go into executables, and -fPIC would also make
   # their functions interposable and so keep them from being inlined.

@@ -4,9 +4,10 @@
 # one run with interleaved repetitions, at GridSize 5 to 50; prints the
 # medians, engine/VTK, engine/reference, the floor pieces and engine/floor,
 # each phase's share, and the Windows build's engine under Wine against the
-# Linux build's. VTK is timed at its best, with glibc's malloc tuned so that
-# its output arrays are not mapped afresh on every update, and once more
-# with the default malloc. Draws docs/engine-bench.png from the same runs.
+# Linux build's, with the same engine as 32-bit Linux code between them. VTK
+# is timed at its best, with glibc's malloc tuned so that its output arrays
+# are not mapped afresh on every update, and once more with the default
+# malloc. Draws docs/engine-bench.png from the same runs.
 # Extra arguments go to the benchmark (e.g. --benchmark_repetitions=15).
 #
 #   scripts/bench-engine.sh [--benchmark_NAME=VALUE...]
@@ -22,6 +23,8 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench --target engine_bench engine_timing -- -j8
 cmake --preset cross >/dev/null
 cmake --build --preset cross --target engine_timing -- -j8
+cmake --preset bench32 >/dev/null
+cmake --build --preset bench32 --target engine_timing -- -j8
 
 # VTK at its best: large blocks stay in the heap instead of being mapped
 # and unmapped on every update. Our engine allocates nothing per frame.
@@ -37,15 +40,18 @@ build/bench/bin/engine_bench --benchmark_filter='^(Engine|Vtk)/' --benchmark_rep
   --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 --plot-data="$DEFAULT_DATA" "$@" 2>&1 |
   sed -n '/^Medians/,$p'
 
-# The same engine and reference, built for Windows and run under Wine, and
-# natively, taking turns five times; each run gives the engine's time and
-# its ratio to the reference of the same run, and the medians are compared.
+# The same engine and reference, built for Windows and run under Wine, built
+# as 32-bit Linux code (the Windows build's instruction set and calling
+# conventions without Wine), and natively, taking turns five times; each run
+# gives the engine's time and its ratio to the reference of the same run, and
+# the medians are compared.
 echo
-echo "Windows build under Wine against the Linux build (engine_timing, medians of 5 runs each):"
+echo "Windows build under Wine, 32-bit Linux build and the Linux build (engine_timing, medians of 5 runs each):"
 TIMINGS=build/bench/engine-timing.txt
 : >"$TIMINGS"
 for RUN in 1 2 3 4 5; do
   build/cross/wine-run.sh build/cross/bin/engine_timing.exe 15 | tr -d '\r' | sed 's/^/wine /' >>"$TIMINGS"
+  build/bench32/bin/engine_timing 15 | sed 's/^/linux32 /' >>"$TIMINGS"
   build/bench/bin/engine_timing 15 | sed 's/^/native /' >>"$TIMINGS"
 done
 for SIZE in 25 50; do
@@ -55,29 +61,21 @@ for SIZE in 25 50; do
       return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
     }
     $2 == "size" && $3 == s && $4 == "engine_us" { n[$1]++; t[$1, n[$1]] = $5; r[$1, n[$1]] = $9 }
-    END {
-      for (b in n) { for (i = 1; i <= n[b]; i++) { tv[i] = t[b, i]; rv[i] = r[b, i] } T[b] = median(tv, n[b]); R[b] = median(rv, n[b]) }
-      printf "GridSize %s: engine %.0f us under Wine, %.0f us native: Wine/native = %.3f; engine/reference %.3f under Wine, %.3f native\n",
-        s, T["wine"], T["native"], T["wine"] / T["native"], R["wine"], R["native"]
-    }' "$TIMINGS"
-done
-
-# Where the builds differ, phase by phase (the sweep's order, a clock read
-# around each step).
-for SIZE in 25 50; do
-  awk -v s="$SIZE" '
-    function median(v, n,   i, j, t) {
-      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-    }
-    $2 == "size" && $3 == s && $4 == "phases_us" { n[$1]++; f[$1, n[$1]] = $6; g[$1, n[$1]] = $8; p[$1, n[$1]] = $10 }
+    $2 == "size" && $3 == s && $4 == "phases_us" { m[$1]++; f[$1, m[$1]] = $6; g[$1, m[$1]] = $8; p[$1, m[$1]] = $10 }
     END {
       for (b in n) {
-        for (i = 1; i <= n[b]; i++) { fv[i] = f[b, i]; gv[i] = g[b, i]; pv[i] = p[b, i] }
-        F[b] = median(fv, n[b]); G[b] = median(gv, n[b]); P[b] = median(pv, n[b])
+        for (i = 1; i <= n[b]; i++) { tv[i] = t[b, i]; rv[i] = r[b, i] }
+        T[b] = median(tv, n[b]); R[b] = median(rv, n[b])
+        for (i = 1; i <= m[b]; i++) { fv[i] = f[b, i]; gv[i] = g[b, i]; pv[i] = p[b, i] }
+        F[b] = median(fv, m[b]); G[b] = median(gv, m[b]); P[b] = median(pv, m[b])
       }
-      printf "  phases at %s, Wine/native: field %.2f, store %.2f, polygonize %.2f\n",
-        s, F["wine"] / F["native"], G["wine"] / G["native"], P["wine"] / P["native"]
+      printf "GridSize %s: engine %.0f us under Wine, %.0f us as 32-bit Linux code, %.0f us native\n", s, T["wine"], T["linux32"], T["native"]
+      printf "  Wine/native = %.3f, of which 32-bit Linux/native = %.3f and Wine/32-bit Linux = %.3f\n",
+        T["wine"] / T["native"], T["linux32"] / T["native"], T["wine"] / T["linux32"]
+      printf "  engine/reference %.3f under Wine, %.3f as 32-bit Linux code, %.3f native\n", R["wine"], R["linux32"], R["native"]
+      printf "  phases, Wine/native: field %.2f, store %.2f, polygonize %.2f; 32-bit Linux/native: field %.2f, store %.2f, polygonize %.2f\n",
+        F["wine"] / F["native"], G["wine"] / G["native"], P["wine"] / P["native"],
+        F["linux32"] / F["native"], G["linux32"] / G["native"], P["linux32"] / P["native"]
     }' "$TIMINGS"
 done
 

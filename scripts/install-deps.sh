@@ -14,7 +14,8 @@
 #   frame-bench  scripts/bench-frame.sh: the native build, Google Benchmark, OSMesa, GoogleTest
 #   test      everything the test command needs (all of the above and the test libraries,
 #             mmdebstrap for the packages' run on a minimal Debian 12)
-#   bench     scripts/bench-engine.sh: the test profile, VTK (the engine's peer) and gnuplot (its plot)
+#   bench     scripts/bench-engine.sh: the test profile, VTK (the engine's peer), gnuplot (its plot) and
+#             gcc's 32-bit libraries (the engine as 32-bit Linux code)
 #
 #   --native, --headless, --wine, --package, --web, --fuzz, --frame-bench, --test, --bench  the same as the bare names
 #   --print   print the profiles' packages, one a line, and install nothing
@@ -45,7 +46,7 @@ TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}" "${WEB[@]}" "
   git python3 util-linux procps
   lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg mmdebstrap
   xscreensaver xscreensaver-data xscreensaver-gl)
-BENCH=("${TEST[@]}" libvtk9-dev gnuplot-nox)
+BENCH=("${TEST[@]}" libvtk9-dev gnuplot-nox g++-multilib)
 
 PRINT=0
 PROFILES=()
