@@ -294,35 +294,21 @@ case "$CASE" in
     e2e_note "$COUNT broken files, each refused"
     ;;
 
-  magick-core-header)
-    # The OS/2 core header ImageMagick writes as BMP2: the same picture.
-    ID="$(ready_window)"
-    REFERENCE="$E2E_STATE/reference.png"
-    e2e_patch "$ID" "$REFERENCE"
-    e2e_wait_patch "$ID" "$REFERENCE" same
-    end_with_escape "$ID"
-    expect_no_sanitizer_report
-    for PICTURE in chrome.bmp background.bmp; do convert "$PICTURES/$PICTURE" BMP2:"$RUN/$PICTURE"; done
-    HEADER="$(od -An -tu4 -j14 -N4 "$RUN/background.bmp" | tr -d ' ')"
-    [ "$HEADER" = 12 ] || e2e_fail "ImageMagick wrote a $HEADER-byte header, expected 12"
-    e2e_start_program "$RUN" "$@"
-    ID="$(ready_window)"
-    e2e_wait_patch "$ID" "$REFERENCE" same
-    end_with_escape "$ID"
-    ;;
-
-  magick-pictures)
+  magick-pictures | magick-core-header)
     # The backdrop's corner with our pictures, then with the same pictures
-    # as ImageMagick writes them by default: it must be the same picture.
+    # as ImageMagick writes them: by default (a 124-byte V5 header), or as
+    # BMP2 (the OS/2 core header of 12 bytes). It must be the same picture.
+    FORM="BMP:" HEADER_SIZE=124 CHECKED=chrome.bmp
+    [ "$CASE" = magick-core-header ] && FORM="BMP2:" HEADER_SIZE=12 CHECKED=background.bmp
     ID="$(ready_window)"
     REFERENCE="$E2E_STATE/reference.png"
     e2e_patch "$ID" "$REFERENCE"
     e2e_wait_patch "$ID" "$REFERENCE" same
     end_with_escape "$ID"
     expect_no_sanitizer_report
-    for PICTURE in chrome.bmp background.bmp; do convert "$PICTURES/$PICTURE" "$RUN/$PICTURE"; done
-    HEADER="$(od -An -tu4 -j14 -N4 "$RUN/chrome.bmp" | tr -d ' ')"
-    [ "$HEADER" = 124 ] || e2e_fail "ImageMagick wrote a $HEADER-byte info header, expected 124"
+    for PICTURE in chrome.bmp background.bmp; do convert "$PICTURES/$PICTURE" "$FORM$RUN/$PICTURE"; done
+    HEADER="$(od -An -tu4 -j14 -N4 "$RUN/$CHECKED" | tr -d ' ')"
+    [ "$HEADER" = "$HEADER_SIZE" ] || e2e_fail "ImageMagick wrote a $HEADER-byte header, expected $HEADER_SIZE"
     e2e_start_program "$RUN" "$@"
     ID="$(ready_window)"
     e2e_wait_patch "$ID" "$REFERENCE" same
