@@ -17,6 +17,7 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
     ${CMAKE_SOURCE_DIR}/platform/sdl/win32_messages.cpp
     ${CMAKE_SOURCE_DIR}/platform/sdl/win32_process.cpp
     ${CMAKE_SOURCE_DIR}/platform/sdl/win32_saver.cpp
+    ${CMAKE_SOURCE_DIR}/platform/sdl/win32_settings.cpp
     ${CMAKE_SOURCE_DIR}/platform/sdl/win32_window.cpp)
   target_include_directories(glimmerax_sdl PUBLIC ${CMAKE_SOURCE_DIR})
   # The saver area asks the X server about host windows directly. Xlib is

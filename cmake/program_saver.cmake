@@ -9,20 +9,24 @@ set(GLIMMERAX_SAVER_SOURCES
   ${CMAKE_SOURCE_DIR}/saver/rate_overlay.cpp
   ${CMAKE_SOURCE_DIR}/saver/saver_args.cpp
   ${CMAKE_SOURCE_DIR}/saver/saver_main.cpp
-  ${CMAKE_SOURCE_DIR}/saver/saver_window.cpp)
+  ${CMAKE_SOURCE_DIR}/saver/saver_options.cpp
+  ${CMAKE_SOURCE_DIR}/saver/saver_window.cpp
+  ${CMAKE_SOURCE_DIR}/saver/settings_dialog.cpp)
 add_library(glimmerax_saver STATIC ${GLIMMERAX_SAVER_SOURCES})
 target_link_libraries(glimmerax_saver PUBLIC glimmerax_core)
 
 if(WIN32)
   add_executable(glimmerax_scr WIN32 ${CMAKE_SOURCE_DIR}/saver/scr_main.cpp)
   target_link_libraries(glimmerax_scr PRIVATE glimmerax_saver glimmerax_core
-    opengl32 glu32 gdi32 user32 kernel32)
+    opengl32 glu32 gdi32 user32 kernel32 advapi32)
   set_target_properties(glimmerax_scr PROPERTIES OUTPUT_NAME glimmerax SUFFIX .scr)
   # The name in the screensaver list (string 1), the icon and the version.
   enable_language(RC)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/package/glimmerax-scr.rc.in
     ${CMAKE_BINARY_DIR}/package-files/glimmerax-scr.rc @ONLY)
   target_sources(glimmerax_scr PRIVATE ${CMAKE_BINARY_DIR}/package-files/glimmerax-scr.rc)
+  # The settings dialog's control numbers come from saver/settings_ids.h.
+  target_include_directories(glimmerax_scr PRIVATE ${CMAKE_SOURCE_DIR})
   set_source_files_properties(${CMAKE_BINARY_DIR}/package-files/glimmerax-scr.rc PROPERTIES
     OBJECT_DEPENDS ${GLIMMERAX_ICON_DIR}/glimmerax.ico)
   add_dependencies(glimmerax_scr glimmerax_icon glimmerax_textures)

@@ -21,6 +21,7 @@ add_library(glimmerax_web STATIC
   ${CMAKE_SOURCE_DIR}/platform/web/win32_messages.cpp
   ${CMAKE_SOURCE_DIR}/platform/web/win32_process.cpp
   ${CMAKE_SOURCE_DIR}/platform/web/win32_saver.cpp
+  ${CMAKE_SOURCE_DIR}/platform/web/win32_settings.cpp
   ${CMAKE_SOURCE_DIR}/platform/web/win32_window.cpp)
 target_include_directories(glimmerax_web PUBLIC ${CMAKE_SOURCE_DIR})
 

@@ -180,12 +180,17 @@ BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect)
     return TRUE;
 }
 
+// A host found is watched from then on: it may go while SDL makes our
+// window in it (SDL_CreateWindowFrom reads its properties), as at any later
+// moment.
 BOOL WINAPI IsWindow(HWND hWnd)
 {
     if (hWnd == nullptr) return FALSE;
     if (SdlWindowOf(hWnd) != nullptr) return TRUE;
     int Width = 0, Height = 0;
-    return XWindowSize(XIdOf(hWnd), Width, Height) ? TRUE : FALSE;
+    if (!XWindowSize(XIdOf(hWnd), Width, Height)) return FALSE;
+    SdlWatchHostWindow(static_cast<unsigned long>(XIdOf(hWnd)));
+    return TRUE;
 }
 
 // A window drawing into a host's has the host's size whatever is asked;

@@ -51,7 +51,7 @@ TEST(SaverCommandLine, WindowsForms)
         EXPECT_EQ(Args.Mode, Case.Mode);
         EXPECT_EQ(Args.Window, Handle(Case.Window));
         EXPECT_FALSE(Args.OnDesktop);
-        EXPECT_FALSE(Args.ShowRate);
+        EXPECT_FALSE(Args.Options.ShowRate);
     }
 }
 
@@ -92,7 +92,7 @@ TEST(SaverCommandLine, XScreenSaverFlags)
         EXPECT_EQ(Args.Mode, Case.Mode);
         EXPECT_EQ(Args.Window, Handle(Case.Window));
         EXPECT_EQ(Args.OnDesktop, Case.OnDesktop);
-        EXPECT_EQ(Args.ShowRate, Case.ShowRate);
+        EXPECT_EQ(Args.Options.ShowRate, Case.ShowRate);
     }
 }
 

@@ -12,7 +12,13 @@
 
 namespace {
 
-SaverArgs Args(SaverMode Mode, HWND Window = nullptr) { return SaverArgs{Mode, Window, false, false}; }
+// The options are the defaults, unpaced: these tests count on each pass drawing.
+SaverArgs Args(SaverMode Mode, HWND Window = nullptr)
+{
+    SaverArgs Result = {Mode, Window, false, DefaultSaverOptions(), false, false};
+    Result.Options.FramePeriod = 0;
+    return Result;
+}
 
 TEST_F(SaverTest, PicturesAreLookedForBesideTheProgram)
 {
@@ -21,23 +27,29 @@ TEST_F(SaverTest, PicturesAreLookedForBesideTheProgram)
     EXPECT_EQ(FakeWin32::CurrentDirectory(), "C:\\Windows\\System32\\");
 }
 
-TEST_F(SaverTest, SettingsSayThereIsNothingToSet)
+TEST_F(SaverTest, SettingsShowTheDialogOwnedByTheGivenWindow)
 {
     HWND Owner = reinterpret_cast<HWND>(static_cast<uintptr_t>(1234));
     FakeWin32::SetClientSize(Owner, 400, 300);
     EXPECT_EQ(SaverMain(Args(SaverSettings, Owner)), 0);
-    ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
-    EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Glimmerax has no settings.");
-    EXPECT_EQ(FakeWin32::Boxes()[0].Caption, "Glimmerax");
-    EXPECT_EQ(FakeWin32::Boxes()[0].Owner, Owner);
+    EXPECT_TRUE(FakeWin32::Boxes().empty());
+    EXPECT_EQ(FakeWin32::CallsNamed({"DialogBoxParamA"}), std::vector<std::string>{"DialogBoxParamA(2003, 0x4d2)"});
     EXPECT_TRUE(FakeWin32::CallsNamed({"CreateWindowExA"}).empty());
+}
+
+TEST_F(SaverTest, SettingsThatCannotBeShownSaySo)
+{
+    FakeWin32::FailCall("DialogBoxParamA");
+    EXPECT_EQ(SaverMain(Args(SaverSettings)), 0);
+    ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
+    EXPECT_EQ(FakeWin32::Boxes()[0].Text, "The settings dialog could not be shown.");
+    EXPECT_EQ(FakeWin32::Boxes()[0].Caption, "Glimmerax");
 }
 
 TEST_F(SaverTest, SettingsOwnedByAWindowThatIsGoneHaveNoOwner)
 {
     EXPECT_EQ(SaverMain(Args(SaverSettings, FakeWin32::Host)), 0);
-    ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
-    EXPECT_EQ(FakeWin32::Boxes()[0].Owner, nullptr);
+    EXPECT_EQ(FakeWin32::CallsNamed({"DialogBoxParamA"}), std::vector<std::string>{"DialogBoxParamA(2003, NULL)"});
 }
 
 TEST_F(SaverTest, MissingPictureIsABoxInSettingsAndQuietOtherwise)
@@ -99,7 +111,9 @@ TEST_F(SaverTest, PreviewOfAWindowThatIsNotThereDoesNothing)
 TEST_F(SaverTest, RootPreviewDrawsOnTheDesktopWindow)
 {
     FakeWin32::OnSwapBuffers([](int) { FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0); });
-    SaverArgs Root = {SaverPreview, nullptr, true, true};
+    SaverArgs Root = Args(SaverPreview);
+    Root.OnDesktop = true;
+    Root.Options.ShowRate = true;
     EXPECT_EQ(SaverMain(Root), 0);
     std::vector<std::string> Created = FakeWin32::CallsNamed({"CreateWindowExA"});
     ASSERT_EQ(Created.size(), 1u);

@@ -17,7 +17,7 @@ TEST_F(SaverTest, RunCoversTheVirtualScreenOfTwoMonitors)
 {
     // A second monitor left of the primary one: the virtual screen starts left of 0.
     FakeWin32::SetVirtualScreen(-1280, -200, 2560, 1224);
-    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr));
+    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr, 1));
     EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}),
               std::vector<std::string>{"CreateWindowExA(0x88, GlimmeraxSaver, Glimmerax, 0x86000000, -1280, -200, "
                                        "2560, 1224, NULL, NULL, Instance, NULL)"});
@@ -32,7 +32,7 @@ TEST_F(SaverTest, RunCoversTheVirtualScreenOfTwoMonitors)
 TEST_F(SaverTest, PreviewIsAChildAtTheHostsClientSize)
 {
     FakeWin32::SetClientSize(FakeWin32::Host, 152, 112);
-    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Host));
+    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Host, 1));
     EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}),
               std::vector<std::string>{"CreateWindowExA(0x4, GlimmeraxSaver, Glimmerax, 0x46000000, 0, 0, 152, 112, "
                                        "Host, NULL, Instance, NULL)"});
@@ -41,7 +41,7 @@ TEST_F(SaverTest, PreviewIsAChildAtTheHostsClientSize)
 
 TEST_F(SaverTest, PreviewWithoutItsHostMakesNoWindow)
 {
-    EXPECT_FALSE(CreateSaverWindow(SaverPreview, FakeWin32::Host));
+    EXPECT_FALSE(CreateSaverWindow(SaverPreview, FakeWin32::Host, 1));
     EXPECT_TRUE(FakeWin32::CallsNamed({"CreateWindowExA"}).empty());
     EXPECT_FALSE(FakeWin32::ClassRegistered() && FakeWin32::CallsNamed({"UnregisterClassA"}).empty());
 }
@@ -49,7 +49,7 @@ TEST_F(SaverTest, PreviewWithoutItsHostMakesNoWindow)
 TEST_F(SaverTest, AFailedStepReleasesQuietly)
 {
     FakeWin32::FailCall("wglCreateContext");
-    EXPECT_FALSE(CreateSaverWindow(SaverRun, nullptr));
+    EXPECT_FALSE(CreateSaverWindow(SaverRun, nullptr, 1));
     EXPECT_TRUE(FakeWin32::Boxes().empty());
     EXPECT_EQ(FakeWin32::CallsNamed({"ReleaseDC", "DestroyWindow", "UnregisterClassA"}),
               (std::vector<std::string>{"ReleaseDC(Window, DC)", "DestroyWindow(Window)",
@@ -98,7 +98,7 @@ TEST_F(SaverTest, ExitRules)
             SCOPED_TRACE(std::string(Case.Name) + ", mode " + std::to_string(Mode));
             SetUp();
             FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
-            ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Host));
+            ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Host, 1));
             for (const Input& In : Case.Inputs) SaverWindowProc(SaverWindow, In.Message, In.wParam, In.lParam);
             EXPECT_EQ(QuitRequests(), Case.Ends && Mode != SaverPreview ? 1 : 0);
             DestroySaverWindow();
@@ -108,7 +108,7 @@ TEST_F(SaverTest, ExitRules)
 
 TEST_F(SaverTest, SwallowsTheScreensaverRequestAndPassesOtherCommands)
 {
-    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr));
+    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr, 1));
     EXPECT_EQ(SaverWindowProc(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
     EXPECT_EQ(SaverWindowProc(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE | 2, 0), 0);
     EXPECT_TRUE(FakeWin32::CallsNamed({"DefWindowProcA"}).empty());
@@ -121,7 +121,7 @@ TEST_F(SaverTest, TheWindowGoingEndsEveryMode)
     for (SaverMode Mode : {SaverRun, SaverWindowed, SaverPreview}) {
         SetUp();
         FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
-        ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Host));
+        ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Host, 1));
         SaverWindowProc(SaverWindow, WM_DESTROY, 0, 0);
         EXPECT_EQ(QuitRequests(), 1) << "mode " << Mode;
     }
