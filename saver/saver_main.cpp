@@ -204,13 +204,14 @@ int SaverMain(const SaverArgs& Args)
             }
         }
         // Asleep until the frame is due, and awake for any message before.
-        DWORD Wait = PacingWait(Pacer, static_cast<uint32_t>(GetTickCount()) - StartTime);
+        const uint32_t SinceStart = static_cast<uint32_t>(GetTickCount()) - StartTime;
+        DWORD Wait = PacingWait(Pacer, SinceStart);
         if (Wait > 0) {
             Sleep(Wait);
             continue;
         }
         SaverFrameCount = static_cast<int32_t>(static_cast<uint32_t>(SaverFrameCount) + 1u);
-        AdvanceElapsedTime(static_cast<uint32_t>(GetTickCount()) - StartTime);
+        AdvanceElapsedTime(SinceStart);
         DrawFrame();
         if (Options.ShowRate) {
             RECT Client = {0, 0, 0, 0};

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "render/render_state.h"
+#include "tests/support/gl_recorder.h"
 
 #include "saver/saver_window.h"
 #include "tests/unit/saver/saver_fixture.h"
@@ -125,6 +130,68 @@ TEST_F(SaverTest, TheWindowGoingEndsEveryMode)
         SaverWindowProc(SaverWindow, WM_DESTROY, 0, 0);
         EXPECT_EQ(QuitRequests(), 1) << "mode " << Mode;
     }
+}
+
+// The vertical view angle SaverViewport gives a Width x Height window.
+double ViewAngle(int Width, int Height)
+{
+    GlRecorder::Reset(GlRecorderMode::Log);
+    SaverViewport(Width, Height);
+    for (const GlCall& Call : GlRecorder::Calls()) {
+        if (Call.Op != GlOp::gluPerspective) continue;
+        double Angle = 0;
+        std::memcpy(&Angle, &Call.Args[0], sizeof Angle);
+        return Angle;
+    }
+    return -1;
+}
+
+TEST_F(SaverTest, TheViewReachesTheBackdropsSidesOnAnyAspect)
+{
+    const double Pi = 3.14159265358979323846;
+    struct { int Width, Height; } Sizes[] = {{800, 600}, {1024, 768}, {1280, 1024}, {600, 800}, {152, 112},
+                                             {1920, 1080}, {2560, 1080}, {3840, 1080}, {1000, 690}, {1000, 1}};
+    for (const auto& Size : Sizes) {
+        SCOPED_TRACE(std::to_string(Size.Width) + " x " + std::to_string(Size.Height));
+        const double Angle = ViewAngle(Size.Width, Size.Height);
+        const double Aspect = static_cast<double>(Size.Width) / Size.Height;
+        const double HalfWidth = Aspect * std::tan(Angle / 2 * Pi / 180) * 2.5;
+        const double HalfHeight = std::tan(Angle / 2 * Pi / 180) * 2.5;
+        EXPECT_LE(HalfWidth, 1.5) << "the backdrop's left and right edges are in view";
+        EXPECT_LE(HalfHeight, 1.1) << "its top and bottom too";
+        EXPECT_LE(Angle, 45.0);
+        if (Aspect <= 4.0 / 3.0) {
+            EXPECT_EQ(Angle, 45.0) << "the program's own view where it fits";
+        }
+    }
+}
+
+TEST_F(SaverTest, WhereTheProgramsViewFitsTheStreamIsTheProgramsOwn)
+{
+    GlRecorder::Reset(GlRecorderMode::Log);
+    ResizeViewport(1024, 768);
+    const std::vector<std::string> Program = GlRecorder::CallsAsText();
+    GlRecorder::Reset(GlRecorderMode::Log);
+    SaverViewport(1024, 768);
+    EXPECT_EQ(GlRecorder::CallsAsText(), Program);
+}
+
+TEST_F(SaverTest, ARunFollowsTheScreenWhenTheDisplayChanges)
+{
+    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr, 1));
+    FakeWin32::SetVirtualScreen(-200, 0, 1224, 768);
+    GlRecorder::Reset(GlRecorderMode::Log);
+    SaverWindowProc(FakeWin32::Window, WM_DISPLAYCHANGE, 32, (768 << 16) | 1024);
+    EXPECT_EQ(FakeWin32::CallsNamed({"MoveWindow"}), std::vector<std::string>{"MoveWindow(Window, -200, 0, 1224, 768)"});
+    EXPECT_EQ(QuitRequests(), 0);
+    DestroySaverWindow();
+
+    SetUp();
+    FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
+    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Host, 1));
+    SaverWindowProc(FakeWin32::Window, WM_DISPLAYCHANGE, 32, (768 << 16) | 1024);
+    EXPECT_TRUE(FakeWin32::CallsNamed({"MoveWindow"}).empty()) << "a preview follows its host, not the screen";
+    DestroySaverWindow();
 }
 
 }  // namespace
