@@ -81,14 +81,15 @@ void WriteSnapshot(int Frame)
     free(Pixels);
 }
 
-// Test hook: GLIMMERAX_SAVER_FRAMES names a file that gets the tick count
-// of every frame presented, one a line, so a test can count the rate.
-void NoteFrame()
+// Test hook: GLIMMERAX_SAVER_FRAMES names a file that gets, for every frame
+// presented, the tick count at which it began, one a line: the times the
+// pacing chose, so a test can count the rate.
+void NoteFrame(uint32_t Began)
 {
     static const char* Target = getenv("GLIMMERAX_SAVER_FRAMES");
     static FILE* Out = Target != nullptr ? fopen(Target, "w") : nullptr;
     if (Out == nullptr) return;
-    fprintf(Out, "%u\n", static_cast<unsigned>(GetTickCount()));
+    fprintf(Out, "%u\n", static_cast<unsigned>(Began));
     fflush(Out);
 }
 
@@ -220,7 +221,7 @@ int SaverMain(const SaverArgs& Args)
         }
         WriteSnapshot(++Frame);
         SwapBuffers(SaverDeviceContext);
-        NoteFrame();
+        NoteFrame(StartTime + SinceStart);
     }
     DestroySaverWindow();
     return 0;

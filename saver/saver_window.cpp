@@ -118,7 +118,9 @@ bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval)
     }
     SaverWindow = CreateWindowExA(ExStyle, SaverClassName, SaverTitle, Style, X, Y, Width, Height,
                                   Mode == SaverPreview ? Parent : nullptr, nullptr, ModuleInstance, nullptr);
-    if (SaverWindow == nullptr) {
+    // A host gone while the window was made in it leaves nothing to draw
+    // into; on Linux the window then holds what could not be read of it.
+    if (SaverWindow == nullptr || (Mode == SaverPreview && !IsWindow(Parent))) {
         DestroySaverWindow();
         return false;
     }
