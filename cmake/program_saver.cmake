@@ -48,3 +48,17 @@ else()
   install(FILES ${CMAKE_SOURCE_DIR}/cmake/package/glimmerax-saver.desktop DESTINATION share/applications/screensavers
     RENAME glimmerax.desktop COMPONENT deb)
 endif()
+
+# Its manual page, which the settings panel's Documentation button opens.
+if(NOT WIN32)
+  find_program(GLIMMERAX_SAVER_GZIP gzip REQUIRED)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/package-files/glimmerax-saver.6.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/package-files
+    COMMAND ${GLIMMERAX_SAVER_GZIP} -9nc ${CMAKE_SOURCE_DIR}/cmake/package/glimmerax-saver.6
+            > ${CMAKE_BINARY_DIR}/package-files/glimmerax-saver.6.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/package/glimmerax-saver.6
+    COMMENT "Compressing the mode's manual page")
+  add_custom_target(glimmerax_saver_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/package-files/glimmerax-saver.6.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/package-files/glimmerax-saver.6.gz DESTINATION share/man/man6 COMPONENT deb)
+endif()
