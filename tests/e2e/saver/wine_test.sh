@@ -5,11 +5,11 @@
 # The screensaver lies in a folder with its pictures and is started from
 # another, as Windows starts it from the system folder.
 #
-#   wine_test.sh CASE WINE_RUN SCR PICTURES_DIR PREFIX_FROM PREVIEW_HOST
+#   wine_test.sh CASE WINE_RUN SCR PICTURES_DIR PREFIX_FROM PREVIEW_HOST DISPLAY_CHANGE
 #
 # Cases: settings settings-owner settings-missing settings-choose run-key
 #        run-dash run-click run-move second-run preview preview-colon
-#        preview-top-level preview-desktop missing-quiet ignored
+#        preview-top-level preview-desktop run-display-change missing-quiet ignored
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
@@ -20,6 +20,7 @@ SCR="$(realpath "$3")"
 PICTURES="$(realpath "$4")"
 PREFIX_FROM="$5"
 PREVIEW_HOST="$(realpath "$6")"
+DISPLAY_CHANGE="$(realpath "$7")"
 # Wine's own errors too: none in a good run, and the one clue when Wine
 # itself fails to start the program.
 export WINEDEBUG="${WINEDEBUG:--all,err+all,+msgbox}"
@@ -243,6 +244,28 @@ case "$CASE" in
     e2e_wait_exit 300
     cat "$E2E_LOG" >&2
     grep -q '^preview passed' "$E2E_LOG" || e2e_fail "the preview of a wrong host did not end quietly"
+    ;;
+  run-display-change)
+    # In a Wine desktop of its own, whose mode a program can change: the
+    # run follows the screen as it shrinks and grows (display-change.exe
+    # waits for the run's window to cover the new screen).
+    DESKTOP="explorer /desktop=saver,1024x768"
+    e2e_start_program "$ELSEWHERE" "$WINE_RUN" $DESKTOP "Z:${SAVER_DIR//\//\\}\\glimmerax.scr" /s
+    # The desktop is the run's: the helper joins it (explorer returns at
+    # once) and writes its verdict when it has one.
+    e2e_wait_window '^saver - Wine desktop$' "$E2E_START_TIMEOUT" >/dev/null
+    for SIZE in "1024 768" "800 600" "1024 768"; do
+      rm -f "$E2E_STATE/change.log"
+      (cd "$ELSEWHERE" && "$WINE_RUN" $DESKTOP "Z:${DISPLAY_CHANGE//\//\\}" $SIZE) >"$E2E_STATE/change.log" 2>&1 || true
+      deadline=$((SECONDS + E2E_START_TIMEOUT))
+      until grep -qE '^(display change followed|FAIL)' "$E2E_STATE/change.log"; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "display-change.exe gave no verdict for ${SIZE/ /x}"
+        e2e_program_running || e2e_fail "the run ended"
+        sleep 0.3
+      done
+      cat "$E2E_STATE/change.log" >&2
+      grep -q '^display change followed' "$E2E_STATE/change.log" || e2e_fail "the run did not follow the screen to ${SIZE/ /x}"
+    done
     ;;
   missing-quiet)
     # No pictures: no box, no window, in a run and in a preview.
