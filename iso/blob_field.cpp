@@ -9,14 +9,31 @@
 #include "iso/lattice.h"
 
 // The few kernels that gain from x86 vector instructions have a portable
-// twin of the same bits, which every other processor (the browser build
-// included) runs; GLIMMERAX_PORTABLE_ISO makes an x86 build run the twins
-// too, so that they are tested here.
+// twin of the same bits, which every other processor runs;
+// GLIMMERAX_PORTABLE_ISO makes an x86 build run the twins too, so that they
+// are tested here. WebAssembly SIMD runs the SSE2 kernels themselves,
+// through emscripten's SSE2 headers (-msimd128 -msse2); AVX and the
+// processor check are x86's alone.
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) && !defined(GLIMMERAX_PORTABLE_ISO)
 #define GLIMMERAX_ISO_X86 1
+#define GLIMMERAX_ISO_SSE2 1
 #include <immintrin.h>
+#elif defined(__wasm_simd128__) && defined(__SSE2__) && !defined(GLIMMERAX_PORTABLE_ISO)
+#define GLIMMERAX_ISO_X86 0
+#define GLIMMERAX_ISO_SSE2 1
+#include <emmintrin.h>
 #else
 #define GLIMMERAX_ISO_X86 0
+#define GLIMMERAX_ISO_SSE2 0
+#endif
+
+#if GLIMMERAX_ISO_SSE2 && defined(__wasm__)
+// LLVM 14 splits a float rounding between two double conversions into
+// scalar conversions lane by lane; an empty asm on the rounded vector keeps
+// it one SIMD instruction, with the same bits.
+#define KEEP_AS_VECTOR(Value) __asm__("" : "+r"(Value))
+#else
+#define KEEP_AS_VECTOR(Value) static_cast<void>(0)
 #endif
 
 Blob Blobs[3];
@@ -81,7 +98,7 @@ enum RowForm {
 };
 RowForm Form;
 
-#if !GLIMMERAX_ISO_X86
+#if !GLIMMERAX_ISO_SSE2
 // The sum of the three blobs' terms at one point, rounded to float after
 // each blob's term, as it would be stored between blobs. A point at a
 // centre divides by zero: +inf, which the frame survives.
@@ -119,7 +136,7 @@ uint64_t SumRowPlain(const double* XY, float* Row)
 }
 #endif
 
-#if GLIMMERAX_ISO_X86
+#if GLIMMERAX_ISO_SSE2
 // Four points' values in V, for k = p to p + 3: stored there and, with the
 // pairs, reversed at k = N - p - 3 to N - p. Returns their below-level bits
 // (bit n for k = p + n) and puts the reversed ones' in Back (bit n for
@@ -163,7 +180,9 @@ inline uint64_t RowMask(uint64_t Ahead, uint32_t Behind, int32_t N, bool Mirror)
 inline __m128d AddTermSse2(__m128d Value, double R, double XY, const double* Z)
 {
     const __m128d Sum = _mm_add_pd(Value, _mm_div_pd(_mm_set1_pd(R), _mm_add_pd(_mm_set1_pd(XY), _mm_load_pd(Z))));
-    return _mm_cvtps_pd(_mm_cvtpd_ps(Sum));
+    __m128 Rounded = _mm_cvtpd_ps(Sum);
+    KEEP_AS_VECTOR(Rounded);
+    return _mm_cvtps_pd(Rounded);
 }
 
 inline __attribute__((always_inline)) uint64_t SumRowSse2(const double* XY, float* Row)
@@ -190,7 +209,9 @@ inline __attribute__((always_inline)) uint64_t SumRowSse2(const double* XY, floa
     }
     return RowMask(Ahead, Behind, N, Mirror);
 }
+#endif
 
+#if GLIMMERAX_ISO_X86
 __attribute__((target("avx"), always_inline)) inline uint64_t SumRowAvx(const double* XY, float* Row)
 {
     const int32_t N = GridSize;
@@ -251,7 +272,9 @@ __attribute__((target("avx"))) void SumPlaneAvx(int32_t i, float (*Plane)[RingRo
         Masks[j] = SumRowAvx(XY, Plane[j]);
     }
 }
+#endif
 
+#if GLIMMERAX_ISO_SSE2
 void SumPlaneSse2(int32_t i, float (*Plane)[RingRow], uint64_t* Masks)
 {
     for (int32_t j = 0; j <= GridSize; j++) {
@@ -276,6 +299,8 @@ PlaneSum PlaneSumHere()
 {
 #if GLIMMERAX_ISO_X86
     if (!FieldOnSse2Only && ProcessorHasAvx) return SumPlaneAvx;
+#endif
+#if GLIMMERAX_ISO_SSE2
     return SumPlaneSse2;
 #else
     return SumPlanePlain;
@@ -284,7 +309,7 @@ PlaneSum PlaneSumHere()
 
 RowSum RowSumHere()
 {
-#if GLIMMERAX_ISO_X86
+#if GLIMMERAX_ISO_SSE2
     return SumRowSse2;
 #else
     return SumRowPlain;
@@ -329,7 +354,7 @@ inline __attribute__((always_inline)) void StoreNormalsFrom(int32_t k, GridPoint
                                                             const float* Up, const float* Left, const float* Row,
                                                             const float* Right, int32_t N)
 {
-#if GLIMMERAX_ISO_X86
+#if GLIMMERAX_ISO_SSE2
     // Four points a time: their normals and values, turned from four
     // vectors of one component into four points of four, each one store.
     for (; k + 4 <= N; k += 4) {
