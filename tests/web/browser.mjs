@@ -51,6 +51,8 @@ export async function open(Browser, Url, Hooks = {}) {
   Page.on('pageerror', (Error) => console.log(`page error: ${Error.message}`));
   Page.on('console', (Message) => { if (process.env.GLIMMERAX_PAGE_LOG) console.log(`page: ${Message.text()}`); });
   await Page.evaluateOnNewDocument((Hooks) => { window.glimmeraxTest = Hooks; }, Hooks);
+  // A browser without WebAssembly SIMD, as the page's probe sees one.
+  if (Hooks.withoutSimd) await Page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
   await Page.goto(Url, { waitUntil: 'load' });
   return Page;
 }
@@ -77,6 +79,21 @@ export async function press(Page, Key) {
   await Page.keyboard.up(Key);
   await new Promise((R) => setTimeout(R, 60));
 }
+
+// The program reads a key's state once a frame, after all waiting messages:
+// a press shorter than a frame (a loaded machine's frames can be long) is
+// gone before it is read. Held down until the state it brings is seen.
+export async function pressUntil(Page, Key, What, Test, Seconds = 60) {
+  await Page.keyboard.down(Key);
+  try {
+    await waitFor(What, Test, Seconds);
+  } finally {
+    await Page.keyboard.up(Key);
+  }
+}
+
+// The script of the program the page chose: glimmerax.js or portable/glimmerax.js.
+export const loadedModule = (Page) => Page.evaluate(() => document.querySelector('script[data-url]:not([type])')?.dataset.url ?? null);
 
 // The canvas as RGBA bytes, top row first (the page must keep its frames).
 export const pixels = (Page) => picture(Page, null);
