@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "common/shared_state.h"
+#include "iso/keep_as_vector.h"
 #include "iso/lattice.h"
 
 // The few kernels that gain from x86 vector instructions have a portable
@@ -27,14 +28,6 @@
 #define GLIMMERAX_ISO_SSE2 0
 #endif
 
-#if GLIMMERAX_ISO_SSE2 && defined(__wasm__)
-// LLVM 14 splits a float rounding between two double conversions into
-// scalar conversions lane by lane; an empty asm on the rounded vector keeps
-// it one SIMD instruction, with the same bits.
-#define KEEP_AS_VECTOR(Value) __asm__("" : "+r"(Value))
-#else
-#define KEEP_AS_VECTOR(Value) static_cast<void>(0)
-#endif
 
 Blob Blobs[3];
 bool FieldOnSse2Only = false;

@@ -7,12 +7,15 @@
 #include <cstdint>
 
 #include "common/shared_state.h"
+#include "iso/keep_as_vector.h"
 #include "iso/tables.h"
 #include "platform/gl.h"
 
 // The crossing's blend is one of the engine's few x86 vector kernels, with
-// its portable twin below it (see blob_field.cpp).
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) && !defined(GLIMMERAX_PORTABLE_ISO)
+// its portable twin below it; WebAssembly SIMD runs it too, through
+// emscripten's SSE2 headers (see blob_field.cpp).
+#if (defined(__x86_64__) || defined(__i386__) || defined(__wasm_simd128__)) && defined(__SSE2__) && \
+    !defined(GLIMMERAX_PORTABLE_ISO)
 #define GLIMMERAX_POLYGONIZER_X86 1
 #include <emmintrin.h>
 #else
@@ -93,7 +96,9 @@ inline void Blend(const GridPoint& a, const GridPoint& b, double m, EdgePoint& O
     const __m128d M = _mm_set1_pd(m);
     const auto Mix = [M](__m128 x, __m128 y) {
         const __m128d From = _mm_cvtps_pd(x);
-        return _mm_cvtpd_ps(_mm_add_pd(From, _mm_mul_pd(M, _mm_sub_pd(_mm_cvtps_pd(y), From))));
+        __m128 Rounded = _mm_cvtpd_ps(_mm_add_pd(From, _mm_mul_pd(M, _mm_sub_pd(_mm_cvtps_pd(y), From))));
+        KEEP_AS_VECTOR(Rounded);
+        return Rounded;
     };
     const __m128 Low = Mix(A, B);
     const __m128 High = Mix(_mm_movehl_ps(A, A), _mm_movehl_ps(B, B));
