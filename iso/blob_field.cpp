@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "common/shared_state.h"
-#include "iso/keep_as_vector.h"
+#include "iso/target_words.h"
 #include "iso/lattice.h"
 
 // The few kernels that gain from x86 vector instructions have a portable
@@ -148,14 +148,14 @@ inline __attribute__((always_inline)) uint32_t StoreGroup(__m128 V, float* Row, 
     return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(V, Level)));
 }
 
-// A row's mask from its groups of four, gathered a machine word at a time:
+// A row's mask from its groups of four, gathered a word (BitWord) at a time:
 // on 32-bit builds a 64-bit shift by a variable costs several instructions,
 // and there would be two for each group. The groups from k = 0 up go into
 // a word at p - Base, one word of groups after the other; the mirrored
 // ones, which run from k = N down, are pushed into Behind four bits at a
 // time (with the pairs there are at most seven groups, 28 bits) and put in
 // place once, by RowMask.
-using MaskWord = uintptr_t;
+using MaskWord = BitWord;
 constexpr int32_t MaskWordBits = static_cast<int32_t>(sizeof(MaskWord)) * 8;
 
 inline int32_t WordEnd(int32_t Base) { return PaddedPlanes < Base + MaskWordBits ? PaddedPlanes : Base + MaskWordBits; }

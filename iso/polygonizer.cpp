@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "common/shared_state.h"
-#include "iso/keep_as_vector.h"
+#include "iso/target_words.h"
 #include "iso/tables.h"
 #include "platform/gl.h"
 
@@ -35,8 +35,8 @@ const int EdgeCorners[12][2] = {
 // Loops over set bits step straight from one to the next: testing every bit
 // in turn mispredicts a branch at nearly every cut edge and cut cube. By the
 // word's size rather than by overloads, so that uintptr_t finds its step
-// whatever type it is on the target (unsigned long on the browser's wasm32,
-// which matches neither uint32_t nor uint64_t there).
+// whatever type it is on the target (unsigned long on wasm32 would match
+// neither uint32_t nor uint64_t).
 template <typename Word>
 inline int32_t LowestBit(Word Mask)
 {
@@ -48,13 +48,13 @@ inline int32_t LowestBit(Word Mask)
 }
 
 // Calls Visit(k) for each set bit k of Mask, lowest first. The walk goes a
-// machine word at a time: on 32-bit builds a 64-bit lowest-bit step is a
+// word (BitWord) at a time: on 32-bit builds a 64-bit lowest-bit step is a
 // library call and a two-register borrow, so there each half of the mask
 // is walked in one register.
 template <typename Visitor>
 inline void ForEachBit(uint64_t Mask, Visitor Visit)
 {
-    using Word = uintptr_t;
+    using Word = BitWord;
     constexpr int32_t WordBits = static_cast<int32_t>(sizeof(Word)) * 8;
     for (int32_t Base = 0; Base < 64; Base += WordBits) {
         for (Word Bits = static_cast<Word>(Mask >> Base); Bits != 0; Bits &= Bits - 1) {
@@ -151,12 +151,12 @@ inline int32_t CubeIndexOfPairs(int32_t Pairs)
 // Calls Visit(k, Pairs) for each cube (i, j, k) that the surface cuts, k
 // rising, with its row pairs' index; A to D are the four rows' masks. A
 // cube is cut unless all eight corners are below or none is; the others
-// would make no call at all. The rows go a machine word at a time (on
+// would make no call at all. The rows go a word (BitWord) at a time (on
 // 32-bit builds a 64-bit shift by a variable costs several instructions),
 // each row shifted up by twice its number so that one shift by k and a
 // mask brings its two bits into place: a word holds CubeSpan cubes whole,
 // and the window from cube Base is cut out by a constant shift.
-using CubeWord = uintptr_t;
+using CubeWord = BitWord;
 constexpr int32_t CubeSpan = static_cast<int32_t>(sizeof(CubeWord)) * 8 - 7;
 static_assert(2 * CubeSpan >= MaxGridSize, "two words of cubes span a row");
 
