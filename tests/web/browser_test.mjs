@@ -1,7 +1,7 @@
 // The browser build in headless Chromium, one case per run:
 //   node browser_test.mjs CASE WEB_DIR [CAPTURE_TOOL]
 // start, grid_bounds, looks, offline, escape, missing_picture, no_webgl, frame_matches_capture,
-// portable_frame_matches_capture, portable_offline.
+// portable_frame_matches_capture, portable_offline, keys_on_slow_frames.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -241,6 +241,22 @@ const Cases = {
     }
     fs.rmSync(Folder, { recursive: true, force: true });
     check(Failed.length === 0, `frames off Mesa's: ${Failed.join(', ')}`);
+  },
+
+  // Keys on a loaded machine: the browser comes back for each frame only
+  // 300 ms later, so a key's down and up can both wait for the same frame.
+  // Each press still acts once.
+  async keys_on_slow_frames(Url, Browser) {
+    const Page = await open(Browser, Url, { slowFrames: 300 });
+    await Running(Page);
+    await waitForGrid(Page, 25);
+    await press(Page, 'NumpadAdd');
+    await waitForGrid(Page, 26);
+    await press(Page, 'NumpadSubtract');
+    await press(Page, 'NumpadSubtract');
+    await waitForGrid(Page, 24);
+    await press(Page, 'Escape');
+    await waitFor('the ended state', async () => (await state(Page)) === 'ended', 30);
   },
 
   // A browser whose WebAssembly has no SIMD (the probe answers no) runs the
