@@ -230,8 +230,7 @@ const Cases = {
   async escape(Url, Browser) {
     const Page = await open(Browser, Url);
     await Running(Page);
-    await press(Page, 'Escape');
-    await waitFor('the ended state', async () => (await state(Page)) === 'ended', 20);
+    await pressUntilEnded(Page);
     const Code = await Page.evaluate(() => Module.exitCode);
     check(Code === 0, `exit code ${Code}`);
     const Status = await Page.evaluate(() => document.getElementById('status').textContent);
