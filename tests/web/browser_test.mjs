@@ -1,7 +1,7 @@
 // The browser build in headless Chromium, one case per run:
 //   node browser_test.mjs CASE WEB_DIR [CAPTURE_TOOL]
 // start, grid_bounds, looks, offline, escape, missing_picture, no_webgl, frame_matches_capture,
-// touch_controls, fits_viewport, full_screen, context_loss, loading_failures, start_again.
+// touch_controls, fits_viewport, full_screen, context_loss, loading_failures, start_again, hidden_tab_rate.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -468,6 +468,38 @@ const Cases = {
     }
     await Check('index.html from file://', pathToFileURL(path.join(WebDir, 'index.html')).href, /glimmerax-offline\.html/);
     check(Failed.length === 0, `no plain message for: ${Failed.join(', ')}`);
+  },
+
+  // A hidden tab draws nothing; the first rate after it would count the
+  // few frames of a broken window. Hidden just after a title, so that such
+  // a rate would be a handful of frames; every rate shown afterwards must
+  // be near the one before.
+  async hidden_tab_rate(Url, Browser) {
+    const Other = await Browser.newPage();
+    const Page = await open(Browser, Url);
+    await Page.bringToFront();
+    await Running(Page);
+    const Rate = async () => Number(TitlePattern.exec(await title(Page))?.[1] || 0);
+    await waitFor('a rate above 0', async () => (await Rate()) > 0, 20);
+    const Last = await title(Page);
+    await Page.waitForFunction((Last) => document.getElementById('caption').textContent !== Last, { polling: 'raf', timeout: 10000 }, Last);
+    await Other.bringToFront();
+    const Before = await Rate();
+    await waitFor('the tab hidden', () => Page.evaluate(() => document.visibilityState === 'hidden'), 10);
+    await new Promise((R) => setTimeout(R, 1500));
+    // Every title from here on, as the page shows it.
+    await Page.evaluate(() => {
+      const Caption = document.getElementById('caption');
+      window.titlesSeen = [];
+      new MutationObserver(() => window.titlesSeen.push(Caption.textContent)).observe(Caption, { childList: true, characterData: true, subtree: true });
+    });
+    await Page.bringToFront();
+    await waitFor('the tab shown', () => Page.evaluate(() => document.visibilityState === 'visible'), 10);
+    const Seen = await waitFor('two rates after the tab came back', () => Page.evaluate(() =>
+      window.titlesSeen.length >= 2 && window.titlesSeen.slice(0, 2)), 20);
+    const Rates = Seen.map((T) => Number(TitlePattern.exec(T)?.[1]));
+    console.log(`before: ${Before} FPS; after: ${Rates.join(', ')} FPS`);
+    check(Rates.every((R) => R >= Before * 0.3), `a rate far below ${Before} FPS after the hidden tab: ${Rates.join(', ')}`);
   },
 
   // After the end the page offers to start again, and that runs the demo anew.
