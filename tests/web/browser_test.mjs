@@ -1,7 +1,8 @@
 // The browser build in headless Chromium, one case per run:
 //   node browser_test.mjs CASE WEB_DIR [CAPTURE_TOOL]
 // start, grid_bounds, looks, offline, escape, missing_picture, no_webgl, frame_matches_capture,
-// touch_controls, fits_viewport, full_screen, context_loss, loading_failures, start_again, hidden_tab_rate.
+// touch_controls, fits_viewport, full_screen, context_loss, loading_failures, start_again, hidden_tab_rate,
+// address.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -500,6 +501,37 @@ const Cases = {
     const Rates = Seen.map((T) => Number(TitlePattern.exec(T)?.[1]));
     console.log(`before: ${Before} FPS; after: ${Rates.join(', ')} FPS`);
     check(Rates.every((R) => R >= Before * 0.3), `a rate far below ${Before} FPS after the hidden tab: ${Rates.join(', ')}`);
+  },
+
+  // The start look and grid from the address: the frame is the capture
+  // tool's for that look and grid.
+  async address(Url, Browser) {
+    check(CaptureTool, 'needs the capture tool of the native build');
+    const Cases = [
+      { query: '?look=wire&grid=40', args: ['--grid', '40', '--keys', 'W'], over: 0.005, mean: 0.6 },
+      { query: '?look=flat&grid=12', args: ['--grid', '12', '--keys', 'ES'], over: 0.0002, mean: 0.3 },
+      { query: '?look=nonsense&grid=99', args: [], over: 0.0002, mean: 0.3 },
+    ];
+    const Folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmerax-capture-'));
+    const Failed = [];
+    for (const Case of Cases) {
+      const Png = path.join(Folder, 'frame.png');
+      const Captured = spawnSync(CaptureTool, ['--time', '2700', ...Case.args, Png], { encoding: 'utf8' });
+      check(Captured.status === 0, `capture tool: ${Captured.stderr}`);
+      const Page = await open(Browser, Url + Case.query, { pinnedTime: 2700, keepFrames: true });
+      await Running(Page);
+      const Mesa = rgbOf(await decodePng(Page, fs.readFileSync(Png).toString('base64')));
+      // The keys go in one after another: wait until the frame is the one asked for.
+      let Difference;
+      await waitFor(`the frame of ${Case.query}`, async () => {
+        Difference = compare(Mesa, await settledFrame(Page), 48);
+        return Difference.over <= Case.over && Difference.mean <= Case.mean;
+      }, 60).catch(() => Failed.push(Case.query));
+      console.log(`${Case.query}: ${(Difference.over * 100).toFixed(3)}% of pixels off by more than 48, mean ${Difference.mean.toFixed(3)}`);
+      await Page.close();
+    }
+    fs.rmSync(Folder, { recursive: true, force: true });
+    check(Failed.length === 0, `frames off the capture tool's: ${Failed.join(', ')}`);
   },
 
   // After the end the page offers to start again, and that runs the demo anew.
