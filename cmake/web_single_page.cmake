@@ -1,7 +1,7 @@
 # Writes the page with the program's scripts inside it: one file that runs
 # from a file:// address, where a browser fetches no module and no data.
-# Both builds go in as inert text under the names the page's module choice
-# returns; the page runs the one it picks.
+# Both builds' scripts go where the page keeps its program's, each under
+# the name the page's module choice gives it; the page runs the one it picks.
 #   cmake -DPAGE=index.html -DSCRIPT=glimmerax.js -DPORTABLE_SCRIPT=portable/glimmerax.js
 #     -DOUTPUT=page.html -P web_single_page.cmake
 file(READ ${PAGE} Page)
@@ -13,12 +13,12 @@ foreach(Pair "glimmerax.js|${SCRIPT}" "portable/glimmerax.js|${PORTABLE_SCRIPT}"
   file(READ ${File} Script)
   # Inside a script element only "</script" would end it early.
   string(REPLACE "</script" "<\\/script" Script "${Script}")
-  string(APPEND Inside "<script type=\"text/x-glimmerax-module\" data-url=\"${Url}\">\n${Script}\n</script>\n")
+  string(APPEND Inside "<script data-url=\"${Url}\">\n${Script}\n</script>")
 endforeach()
-set(Mark "<!-- The one-file page's scripts go here. -->")
-string(FIND "${Page}" "${Mark}" Where)
+set(Tag "<script src=\"glimmerax.js\" async></script>")
+string(FIND "${Page}" "${Tag}" Where)
 if(Where EQUAL -1)
-  message(FATAL_ERROR "${PAGE} has no ${Mark}")
+  message(FATAL_ERROR "${PAGE} has no ${Tag}")
 endif()
-string(REPLACE "${Mark}" "${Inside}" Page "${Page}")
+string(REPLACE "${Tag}" "${Inside}" Page "${Page}")
 file(WRITE ${OUTPUT} "${Page}")
