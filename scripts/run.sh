@@ -87,7 +87,7 @@ if [ "$WEB" = 1 ]; then
   [ -n "$BUILD_DIR" ] || BUILD_DIR="build/run-web"
   echo "=== Building the browser build in $BUILD_DIR"
   cmake --preset web -B "$BUILD_DIR" -DGLIMMERAX_TESTS=OFF >/dev/null
-  cmake --build "$BUILD_DIR" --target glimmerax
+  cmake --build "$BUILD_DIR" --target glimmerax glimmerax_portable
   BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
   if [ "$SHOWN" = 1 ]; then
     exec node scripts/lib/web_server.mjs "$BUILD_DIR/web" "$PORT"

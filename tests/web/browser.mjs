@@ -52,6 +52,16 @@ export async function open(Browser, Url, Hooks = {}) {
   Page.on('pageerror', (Error) => console.log(`page error: ${Error.message}`));
   Page.on('console', (Message) => { if (process.env.GLIMMERAX_PAGE_LOG) console.log(`page: ${Message.text()}`); });
   await Page.evaluateOnNewDocument((Hooks) => { window.glimmeraxTest = Hooks; }, Hooks);
+  // A machine so loaded that the browser takes slowFrames ms to come back
+  // for the next frame, handling the input that waits meanwhile.
+  if (Hooks.slowFrames) {
+    await Page.evaluateOnNewDocument((Delay) => {
+      const Request = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (Callback) => Request(() => setTimeout(() => Callback(performance.now()), Delay));
+    }, Hooks.slowFrames);
+  }
+  // A browser without WebAssembly SIMD, as the page's probe sees one.
+  if (Hooks.withoutSimd) await Page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
   await Page.goto(Url, { waitUntil: 'load' });
   return Page;
 }
@@ -71,13 +81,35 @@ export async function waitFor(What, Test, Seconds = 60) {
   throw new Error(`timed out waiting for ${What}`);
 }
 
-// A key is read once per frame: held about 100 ms, as a person presses it.
+// A key is read once per frame, after the frame is shown and the messages
+// waiting then are handled: a press whose key-up comes with its key-down is
+// lost, as when a loaded machine's frame outlasts the press. So it is held
+// about 100 ms, as a person presses it, and on until two more frames have
+// been shown after the page took the key-down, unless the demo stopped.
 export async function press(Page, Key) {
   await Page.keyboard.down(Key);
+  const Shown = await frames(Page);
   await new Promise((R) => setTimeout(R, 120));
+  const End = Date.now() + 20000;
+  while (Date.now() < End && (await frames(Page)) < Shown + 2 && (await state(Page)) === 'running') {
+    await new Promise((R) => setTimeout(R, 20));
+  }
   await Page.keyboard.up(Key);
   await new Promise((R) => setTimeout(R, 60));
 }
+
+// A key held down until the state it brings is seen (see press).
+export async function pressUntil(Page, Key, What, Test, Seconds = 60) {
+  await Page.keyboard.down(Key);
+  try {
+    await waitFor(What, Test, Seconds);
+  } finally {
+    await Page.keyboard.up(Key);
+  }
+}
+
+// The script of the program the page chose: glimmerax.js or portable/glimmerax.js.
+export const loadedModule = (Page) => Page.evaluate(() => document.querySelector('script[data-url]:not([type])')?.dataset.url ?? null);
 
 // The canvas as RGBA bytes, top row first (the page must keep its frames).
 export const pixels = (Page) => picture(Page, null);

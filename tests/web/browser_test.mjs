@@ -1,6 +1,7 @@
 // The browser build in headless Chromium, one case per run:
 //   node browser_test.mjs CASE WEB_DIR [CAPTURE_TOOL]
 // start, grid_bounds, looks, offline, escape, missing_picture, no_webgl, frame_matches_capture,
+// portable_frame_matches_capture, portable_offline, keys_on_slow_frames,
 // touch_controls, fits_viewport, full_screen, context_loss, loading_failures, start_again, hidden_tab_rate,
 // address.
 
@@ -9,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { serve, serveWithFault, launch, open, openPhone, title, state, frames, waitFor, press, pixels, decodePng } from './browser.mjs';
+import { serve, serveWithFault, launch, open, openPhone, title, state, frames, waitFor, press, pressUntil, loadedModule, pixels, decodePng } from './browser.mjs';
 
 const [Case, WebDir, CaptureTool] = process.argv.slice(2);
 const TitlePattern = /^Glimmerax by Tessevan {3}\[(\d+) FPS\] {5}GridSize=(\d+)$/;
@@ -26,6 +27,16 @@ async function gridSize(Page) {
 // The title is renewed every 500 ms: wait for one that shows Size.
 async function waitForGrid(Page, Size) {
   await waitFor(`GridSize=${Size} in the title`, async () => (await gridSize(Page)) === Size, 20);
+}
+
+// One keypad step, the key held until the title shows its grid.
+const stepGrid = (Page, Key, Size) =>
+  pressUntil(Page, Key, `GridSize=${Size} in the title`, async () => (await gridSize(Page)) === Size, 60);
+
+// The page runs the module its probe chose.
+async function checkModule(Page, Wanted) {
+  const Module = await loadedModule(Page);
+  check(Module === Wanted, `the page runs ${Module}, expected ${Wanted}`);
 }
 
 const Running = (Page) => waitFor('the demo to run', async () => (await state(Page)) === 'running', 60);
@@ -130,6 +141,7 @@ const Cases = {
   async start(Url, Browser) {
     const Page = await open(Browser, Url);
     await Running(Page);
+    await checkModule(Page, 'glimmerax.js');
     await waitFor('the frame-rate title', async () => TitlePattern.test(await title(Page)), 20);
     const Line = await title(Page);
     const Match = TitlePattern.exec(Line);
@@ -146,8 +158,7 @@ const Cases = {
     check((await gridSize(Page)) === 25, 'a key without focus does nothing');
     await Page.click('#canvas');
     check(await CanvasFocused(), 'a click on the picture gives it the keys');
-    await press(Page, 'NumpadSubtract');
-    await waitForGrid(Page, 24);
+    await stepGrid(Page, 'NumpadSubtract', 24);
     console.log(`title: ${await title(Page)}`);
   },
 
@@ -155,16 +166,12 @@ const Cases = {
     const Page = await open(Browser, Url);
     await Running(Page);
     await waitForGrid(Page, 25);
-    for (let n = 0; n < 22; n++) await press(Page, 'NumpadSubtract');
-    await waitForGrid(Page, 5);
+    for (let Size = 24; Size >= 5; Size--) await stepGrid(Page, 'NumpadSubtract', Size);
     await new Promise((R) => setTimeout(R, 700));
     check((await gridSize(Page)) === 5, 'keypad minus stops at 5');
     // The main keyboard's minus is another key and does nothing.
     await press(Page, 'Minus');
-    await press(Page, 'NumpadAdd');
-    await waitForGrid(Page, 6);
-    for (let n = 0; n < 46; n++) await press(Page, 'NumpadAdd');
-    await waitForGrid(Page, 50);
+    for (let Size = 6; Size <= 50; Size++) await stepGrid(Page, 'NumpadAdd', Size);
     await new Promise((R) => setTimeout(R, 700));
     check((await gridSize(Page)) === 50, 'keypad plus stops at 50');
   },
@@ -222,9 +229,9 @@ const Cases = {
   async offline(Url, Browser) {
     const Page = await open(Browser, pathToFileURL(path.join(WebDir, 'glimmerax-offline.html')).href);
     await Running(Page);
+    await checkModule(Page, 'glimmerax.js');
     await waitFor('the frame-rate title', async () => (await gridSize(Page)) === 25, 20);
-    await press(Page, 'NumpadAdd');
-    await waitForGrid(Page, 26);
+    await stepGrid(Page, 'NumpadAdd', 26);
     console.log(`title: ${await title(Page)}`);
   },
 
@@ -265,7 +272,7 @@ const Cases = {
   // by more than 48 in a channel, and the mean difference per channel,
   // must stay within the look's bounds: tight for the filled looks, looser
   // for wireframe, whose one-pixel lines the two rasterizers place apart.
-  async frame_matches_capture(Url, Browser) {
+  async frame_matches_capture(Url, Browser, Hooks = {}, Wanted = 'glimmerax.js') {
     check(CaptureTool, 'needs the capture tool of the native build');
     const Looks = [
       { name: 'filled, chrome', keys: '', over: 0.0002, mean: 0.3 },
@@ -274,8 +281,9 @@ const Cases = {
       { name: 'wireframe, chrome', keys: 'W', over: 0.005, mean: 0.6 },
     ];
     const Folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmerax-capture-'));
-    const Page = await open(Browser, Url, { pinnedTime: 2700, keepFrames: true });
+    const Page = await open(Browser, Url, { pinnedTime: 2700, keepFrames: true, ...Hooks });
     await Running(Page);
+    await checkModule(Page, Wanted);
     let Pressed = '';
     let Failed = [];
     for (const Look of Looks) {
@@ -299,6 +307,37 @@ const Cases = {
     }
     fs.rmSync(Folder, { recursive: true, force: true });
     check(Failed.length === 0, `frames off Mesa's: ${Failed.join(', ')}`);
+  },
+
+  // Keys on a loaded machine: the browser comes back for each frame only
+  // 300 ms later, so a key's down and up can both wait for the same frame.
+  // Each press still acts once.
+  async keys_on_slow_frames(Url, Browser) {
+    const Page = await open(Browser, Url, { slowFrames: 300 });
+    await Running(Page);
+    await waitForGrid(Page, 25);
+    await press(Page, 'NumpadAdd');
+    await waitForGrid(Page, 26);
+    await press(Page, 'NumpadSubtract');
+    await press(Page, 'NumpadSubtract');
+    await waitForGrid(Page, 24);
+    await press(Page, 'Escape');
+    await waitFor('the ended state', async () => (await state(Page)) === 'ended', 30);
+  },
+
+  // A browser whose WebAssembly has no SIMD (the probe answers no) runs the
+  // portable module, and its frames hold against Mesa's as the SIMD one's.
+  async portable_frame_matches_capture(Url, Browser) {
+    await Cases.frame_matches_capture(Url, Browser, { withoutSimd: true }, 'portable/glimmerax.js');
+  },
+
+  // The one-file page carries the portable build too, and runs it there.
+  async portable_offline(Url, Browser) {
+    const Page = await open(Browser, pathToFileURL(path.join(WebDir, 'glimmerax-offline.html')).href, { withoutSimd: true });
+    await Running(Page);
+    await checkModule(Page, 'portable/glimmerax.js');
+    await stepGrid(Page, 'NumpadAdd', 26);
+    console.log(`title: ${await title(Page)}`);
   },
 
   // A phone held upright: every button does what its key does, with the
