@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/sdl/sdl_slice.h"
+#include "platform/sdl/sdl_host.h"
 
 inline std::vector<MSG> Received;
 inline std::vector<UINT_PTR> TimerCalls;
@@ -39,8 +39,6 @@ inline PIXELFORMATDESCRIPTOR ProgramFormat(BYTE ColorBits)
     Pfd.iLayerType = PFD_MAIN_PLANE;
     return Pfd;
 }
-
-inline LPARAM SizeParam(int Width, int Height) { return static_cast<LPARAM>((DWORD(Height) << 16) | DWORD(Width)); }
 
 class SdlSlice : public ::testing::Test {
 protected:
