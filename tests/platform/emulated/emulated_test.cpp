@@ -10,6 +10,7 @@
 
 #include "platform/emulated/emulated_host.h"
 #include "tests/platform/emulated/scripted_host.h"
+#include "tests/platform/program_format.h"
 
 namespace {
 
@@ -24,19 +25,6 @@ LRESULT CALLBACK RecordingProc(HWND Window, UINT Message, WPARAM wParam, LPARAM 
     Msg.lParam = lParam;
     Received.push_back(Msg);
     return DefWindowProcA(Window, Message, wParam, lParam);
-}
-
-PIXELFORMATDESCRIPTOR Descriptor(BYTE ColorBits)
-{
-    PIXELFORMATDESCRIPTOR Pfd = {};
-    Pfd.nSize = sizeof(Pfd);
-    Pfd.nVersion = 1;
-    Pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    Pfd.iPixelType = PFD_TYPE_RGBA;
-    Pfd.cColorBits = ColorBits;
-    Pfd.cDepthBits = 16;
-    Pfd.iLayerType = PFD_MAIN_PLANE;
-    return Pfd;
 }
 
 class Emulated : public ::testing::Test {
@@ -392,8 +380,8 @@ TEST_F(Emulated, PixelFormatAndContextFollowWindowsRules)
 {
     HDC Dc = GetDC(Window);
     ASSERT_NE(Dc, nullptr);
-    PIXELFORMATDESCRIPTOR Program = Descriptor(32);
-    PIXELFORMATDESCRIPTOR Low = Descriptor(16);
+    PIXELFORMATDESCRIPTOR Program = ProgramFormat(32);
+    PIXELFORMATDESCRIPTOR Low = ProgramFormat(16);
     EXPECT_EQ(wglCreateContext(Dc), nullptr);  // no format yet
     int First = ChoosePixelFormat(Dc, &Program);
     int Second = ChoosePixelFormat(Dc, &Low);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_host.h"
+#include "tests/platform/program_format.h"
 
 inline std::vector<MSG> Received;
 inline std::vector<UINT_PTR> TimerCalls;
@@ -26,19 +27,6 @@ inline LRESULT CALLBACK RecordingProc(HWND Window, UINT Message, WPARAM wParam, 
 }
 
 inline void CALLBACK RecordingTimerProc(HWND, UINT, UINT_PTR Id, DWORD) { TimerCalls.push_back(Id); }
-
-inline PIXELFORMATDESCRIPTOR ProgramFormat(BYTE ColorBits)
-{
-    PIXELFORMATDESCRIPTOR Pfd = {};
-    Pfd.nSize = sizeof(Pfd);
-    Pfd.nVersion = 1;
-    Pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    Pfd.iPixelType = PFD_TYPE_RGBA;
-    Pfd.cColorBits = ColorBits;
-    Pfd.cDepthBits = 16;
-    Pfd.iLayerType = PFD_MAIN_PLANE;
-    return Pfd;
-}
 
 class SdlSlice : public ::testing::Test {
 protected:
