@@ -1,9 +1,12 @@
 # The emulated Windows (platform/emulated/): the Win32 calls of
-# platform/win32.h, written once for every side that is not Windows. A side
-# links the areas it has a host for: every side has window, messages,
-# messagebox, files and process; saver only the sides that build a saver.
-#   glimmerax_emulated_sources(VARIABLE AREA...)
+# platform/win32.h, written once for every side that is not Windows. Every
+# side links the areas of GLIMMERAX_EMULATED_AREAS (a new area whose calls
+# need no host goes there, once); a side adds the areas only it hosts:
+# saver, for the sides that build a saver.
+#   glimmerax_emulated_sources(VARIABLE ${GLIMMERAX_EMULATED_AREAS} [AREA...])
 include_guard(GLOBAL)
+
+set(GLIMMERAX_EMULATED_AREAS window messages messagebox files process)
 
 function(glimmerax_emulated_sources VARIABLE)
   set(SOURCES "")

@@ -15,7 +15,7 @@ if(NOT TARGET OpenGL::GLU)
 endif()
 
 # One host file per area of the emulated Windows it stands under.
-glimmerax_emulated_sources(GLIMMERAX_SDL_EMULATED window messages messagebox files process saver)
+glimmerax_emulated_sources(GLIMMERAX_SDL_EMULATED ${GLIMMERAX_EMULATED_AREAS} saver)
 add_library(glimmerax_sdl STATIC ${GLIMMERAX_SDL_EMULATED}
   ${CMAKE_SOURCE_DIR}/platform/sdl/host_messagebox.cpp
   ${CMAKE_SOURCE_DIR}/platform/sdl/host_messages.cpp

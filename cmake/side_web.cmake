@@ -19,7 +19,7 @@ if(EXISTS /usr/share/nodejs)
   set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 endif()
 
-glimmerax_emulated_sources(GLIMMERAX_WEB_EMULATED window messages messagebox files process)
+glimmerax_emulated_sources(GLIMMERAX_WEB_EMULATED ${GLIMMERAX_EMULATED_AREAS})
 # The GL layer's fixed-function half is portable, and its tests run it natively.
 add_library(glimmerax_web STATIC ${GLIMMERAX_WEB_EMULATED}
   ${CMAKE_SOURCE_DIR}/platform/web/gl_layer.cpp

@@ -9,8 +9,10 @@
 #   platform/<side>/host_<area>.cpp, and nowhere else; hosts define no Win32
 #   call and the emulated layer no hook;
 # - each side's CMake unit (cmake/side_<side>.cmake) links exactly the
-#   emulated areas it has hosts for, plus those that need no host. Only an
-#   area listed in OPTIONAL below may be left out by a side, with its host.
+#   emulated areas it has hosts for, plus those that need no host (the
+#   areas every side links are GLIMMERAX_EMULATED_AREAS, in
+#   cmake/side_emulated.cmake). Only an area listed in OPTIONAL below may be
+#   left out by a side, with its host.
 #
 #   slice_areas_test.sh ROOT
 set -euo pipefail
@@ -77,6 +79,10 @@ for AREA in $EMULATED_AREAS; do
   [ -z "$HOOKS" ] || fail "$EMULATED$AREA.cpp defines hooks of the host contract: $(echo $HOOKS)"
 done
 
+# The areas every side links, from the one list of them.
+COMMON_AREAS="$(sed -nE 's/^set\(GLIMMERAX_EMULATED_AREAS (.*)\)$/\1/p' "$ROOT/cmake/side_emulated.cmake" | tr ' ' '\n')"
+[ -n "$COMMON_AREAS" ] || fail "cmake/side_emulated.cmake sets no GLIMMERAX_EMULATED_AREAS"
+
 # 2. The hosts: each hook in its area's host file, on every side.
 for SIDE in "${HOSTS[@]}"; do
   NAME="${SIDE%%:*}"
@@ -104,8 +110,11 @@ for SIDE in "${HOSTS[@]}"; do
 
   # 3. The side's CMake unit links the areas it hosts and those needing none.
   UNIT="cmake/side_${SIDE#*:}.cmake"
-  LINKED="$(grep -oE 'glimmerax_emulated_sources\([A-Z_]+( [a-z_]+)+\)' "$ROOT/$UNIT" | head -1 |
-    sed -E 's/^[^ ]+ //; s/\)$//' | tr ' ' '\n' | sort)"
+  CALL="$(grep -oE 'glimmerax_emulated_sources\([A-Z_]+( [^ )]+)*\)' "$ROOT/$UNIT" | head -1)"
+  [ -n "$CALL" ] || fail "$NAME: $UNIT names no emulated areas (glimmerax_emulated_sources)"
+  LINKED="$(for WORD in $(echo "$CALL" | sed -E 's/^[^ ]+ ?//; s/\)$//'); do
+    if [ "$WORD" = '${GLIMMERAX_EMULATED_AREAS}' ]; then echo "$COMMON_AREAS"; else echo "$WORD"; fi
+  done | sort)"
   WANT_LINKED="$( (comm -23 <(echo "$EMULATED_AREAS") <(echo "$HOOK_AREAS"); comm -12 <(echo "$HOOK_AREAS") <(echo "$SIDE_AREAS")) | sort)"
   [ "$LINKED" = "$WANT_LINKED" ] ||
     fail "$NAME: $UNIT links emulated areas [$(echo $LINKED)]; want [$(echo $WANT_LINKED)], what it hosts and what needs no host"
