@@ -26,14 +26,14 @@ bool SamePixelFormat(const EmulatedPixelFormat& A, const EmulatedPixelFormat& B)
 // What CreateWindowExA asks of the host's surface.
 struct EmulatedSurface {
     const char* Title;
-    int X, Y;                    // HostDefaultPosition where the desktop decides
+    int X, Y;                    // UseDefaultPosition where the desktop decides
     int Width, Height;           // the client area, at least 1 x 1
     bool Resizable;              // WS_THICKFRAME
     bool Borderless;             // WS_POPUP, or no caption
     HWND ForeignParent;          // a window not ours to draw into (a saver's host), or null
     EmulatedPixelFormat Format;  // the format chosen last, or the program's own
 };
-constexpr int HostDefaultPosition = static_cast<int>(0x80000000u);  // CW_USEDEFAULT
+constexpr int UseDefaultPosition = static_cast<int>(0x80000000u);  // CW_USEDEFAULT
 
 // ---- host: window
 // The first window class is the program's first contact with the display:

@@ -115,8 +115,8 @@ bool HostCreateSurface(const EmulatedSurface& Wanted)
 {
     Surface S = {};
     // CW_USEDEFAULT leaves the place to the desktop.
-    S.X = Wanted.X == HostDefaultPosition ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : Wanted.X;
-    S.Y = Wanted.Y == HostDefaultPosition ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : Wanted.Y;
+    S.X = Wanted.X == UseDefaultPosition ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : Wanted.X;
+    S.Y = Wanted.Y == UseDefaultPosition ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : Wanted.Y;
     S.Width = Wanted.Width;
     S.Height = Wanted.Height;
     S.SdlFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;

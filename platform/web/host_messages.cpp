@@ -71,6 +71,8 @@ EM_BOOL OnResize(int Type, const EmscriptenUiEvent* Event, void* Data)
 
 }  // namespace
 
+// Every page event the program hears of is registered here and dropped
+// below, each turned into messages by its callback above.
 void WebStartWindowEvents()
 {
     emscripten_set_keydown_callback(WebCanvasTarget, nullptr, EM_FALSE, OnKey);
