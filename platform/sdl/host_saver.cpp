@@ -3,7 +3,6 @@
 // server, since SDL does not follow a foreign window), moving our window,
 // the X root as the desktop, and the program's path.
 
-#include <climits>
 #include <cstring>
 #include <unistd.h>
 

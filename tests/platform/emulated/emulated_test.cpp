@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/emulated/emulated_host.h"
@@ -480,6 +483,53 @@ TEST_F(Emulated, CursorCountAndModulePath)
     EXPECT_STREQ(Short, "/opt/gl");
     EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 1920);
     EXPECT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1080);
+}
+
+// The one-run mutex is a lock file in the user's runtime folder, or in
+// /tmp where there is none or its name leaves no room; a second of a name
+// exists already. CloseHandle is not the mutex's end: the process's is.
+TEST(EmulatedMutex, SecondOfANameExistsWhereverTheLockFileLies)
+{
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser builds no saver, and its file system locks nothing";
+#endif
+    char Own[] = "/tmp/glimmerax-mutex-XXXXXX";
+    ASSERT_NE(mkdtemp(Own), nullptr);
+    const std::string TooLong = "/" + std::string(600, 'a');
+    struct Case {
+        const char* Name;
+        const char* Folder;  // XDG_RUNTIME_DIR, or null for none
+        const char* Mutex;
+    };
+    const Case Cases[] = {
+        {"a runtime folder", Own, "Glimmerax emulated test one"},
+        {"no runtime folder", nullptr, "Glimmerax emulated test two"},
+        {"a relative folder", "relative", "Glimmerax emulated test three"},
+        {"a folder too long for the path", TooLong.c_str(), "Glimmerax emulated test four"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.Folder != nullptr) {
+            setenv("XDG_RUNTIME_DIR", C.Folder, 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        HANDLE First = CreateMutexA(nullptr, TRUE, C.Mutex);
+        ASSERT_NE(First, nullptr);
+        EXPECT_EQ(GetLastError(), DWORD(0));
+        HANDLE Second = CreateMutexA(nullptr, TRUE, C.Mutex);
+        EXPECT_NE(Second, nullptr);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    }
+    unsetenv("XDG_RUNTIME_DIR");
+    std::string Lock = std::string(Own) + "/glimmerax-" + std::to_string(getuid()) + "-Glimmerax_emulated_test_one.lock";
+    struct stat Status;
+    EXPECT_EQ(stat(Lock.c_str(), &Status), 0) << Lock;
+    unlink(Lock.c_str());
+    rmdir(Own);
+    for (const char* Name : {"two", "three", "four"}) {
+        unlink(("/tmp/glimmerax-" + std::to_string(getuid()) + "-Glimmerax_emulated_test_" + Name + ".lock").c_str());
+    }
 }
 
 }  // namespace
