@@ -10,7 +10,8 @@
 #   --web         the browser build: serves its page on 127.0.0.1 and prints
 #                 the address to open; headless, a screenshot of it running
 #                 in headless Chromium instead
-#   --port N      the port the page is served on (default 8000)
+#   --port N      the port the page is served on (default 8000; one already
+#                 taken: a line saying so, exit code 2)
 #   --headless    on a virtual display even when a real one is there
 #   --seconds N   how long a headless run lasts before Escape (default 5)
 #   --screenshot FILE  where a headless run saves its picture

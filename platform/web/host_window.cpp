@@ -16,6 +16,8 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE TheContext;
 // the canvas, which keeps runs of blanks that a tab title collapses.
 EM_JS(void, WebSetTitle, (const char* Text), {
     var Title = UTF8ToString(Text);
+    // The page may hold back a title that would show a rate it knows is wrong.
+    if (typeof Module['acceptTitle'] === 'function' && !Module['acceptTitle'](Title)) return;
     document.title = Title;
     var Line = document.getElementById('caption');
     if (Line) Line.textContent = Title;
@@ -54,6 +56,8 @@ EM_ASYNC_JS(void, WebYieldFrame, (), {
     } else {
         await new Promise(function(Resume) { requestAnimationFrame(function() { Resume(); }); });
     }
+    // The page holds the loop (a lost WebGL context) until it can draw again.
+    while (Module['drawingHeld']) await Module['drawingHeld'];
 });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -102,4 +103,56 @@ async function picture(Page, Png) {
     return { width: Copy.width, height: Copy.height, data: btoa(Text) };
   }, Png);
   return { width: Encoded.width, height: Encoded.height, data: Buffer.from(Encoded.data, 'base64') };
+}
+
+// A phone as the page sees one: a touch screen, a mobile viewport.
+export async function openPhone(Browser, Url, Width, Height, Hooks = {}) {
+  const Page = await Browser.newPage();
+  await Page.setViewport({ width: Width, height: Height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  Page.on('pageerror', (Error) => console.log(`page error: ${Error.message}`));
+  Page.on('console', (Message) => { if (process.env.GLIMMERAX_PAGE_LOG) console.log(`page: ${Message.text()}`); });
+  await Page.evaluateOnNewDocument((Hooks) => { window.glimmeraxTest = Hooks; }, Hooks);
+  await Page.goto(Url, { waitUntil: 'load' });
+  return Page;
+}
+
+// The built folder served as a host that gets one file wrong. Fault is
+// { file, status } (an error answer), { file, type } (another type, with
+// nosniff), { file, keep } (only the first bytes, with that length) or
+// { file, cut } (the full length promised, the connection closed early).
+export function serveWithFault(Folder, Fault) {
+  const Types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const Server = http.createServer((Request, Response) => {
+    let Name = new URL(Request.url, 'http://127.0.0.1').pathname;
+    if (Name === '/') Name = '/index.html';
+    const File = path.join(Folder, path.basename(Name));
+    if (!fs.existsSync(File)) {
+      Response.writeHead(404).end();
+      return;
+    }
+    const Body = fs.readFileSync(File);
+    const Headers = { 'Content-Type': Types[path.extname(File)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+    const Faulty = path.basename(Name) === Fault.file;
+    if (Faulty && Fault.status) {
+      Response.writeHead(Fault.status, { 'Content-Type': 'text/html' }).end('<h1>Not here</h1>');
+    } else if (Faulty && Fault.type) {
+      Response.writeHead(200, { ...Headers, 'Content-Type': Fault.type, 'X-Content-Type-Options': 'nosniff' }).end(Body);
+    } else if (Faulty && Fault.keep) {
+      const Part = Body.subarray(0, Fault.keep);
+      Response.writeHead(200, { ...Headers, 'Content-Length': Part.length }).end(Request.method === 'HEAD' ? undefined : Part);
+    } else if (Faulty && Fault.cut) {
+      Response.writeHead(200, { ...Headers, 'Content-Length': Body.length });
+      if (Request.method === 'HEAD') {
+        Response.end();
+      } else {
+        Response.write(Body.subarray(0, Fault.cut));
+        setTimeout(() => Response.destroy(), 100);
+      }
+    } else {
+      Response.writeHead(200, { ...Headers, 'Content-Length': Body.length }).end(Request.method === 'HEAD' ? undefined : Body);
+    }
+  });
+  return new Promise((Resolve) => {
+    Server.listen(0, '127.0.0.1', () => Resolve({ server: Server, url: `http://127.0.0.1:${Server.address().port}/` }));
+  });
 }
