@@ -13,7 +13,7 @@
 
 #include "platform/emulated/emulated_host.h"
 #include "tests/platform/emulated/scripted_host.h"
-#include "tests/platform/program_format.h"
+#include "tests/platform/slice_helpers.h"
 
 namespace {
 
@@ -21,12 +21,7 @@ std::vector<MSG> Received;
 
 LRESULT CALLBACK RecordingProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam)
 {
-    MSG Msg = {};
-    Msg.hwnd = Window;
-    Msg.message = Message;
-    Msg.wParam = wParam;
-    Msg.lParam = lParam;
-    Received.push_back(Msg);
+    Received.push_back(MessageOf(Window, Message, wParam, lParam));
     return DefWindowProcA(Window, Message, wParam, lParam);
 }
 

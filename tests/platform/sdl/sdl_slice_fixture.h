@@ -9,19 +9,14 @@
 #include <vector>
 
 #include "platform/sdl/sdl_host.h"
-#include "tests/platform/program_format.h"
+#include "tests/platform/slice_helpers.h"
 
 inline std::vector<MSG> Received;
 inline std::vector<UINT_PTR> TimerCalls;
 
 inline LRESULT CALLBACK RecordingProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam)
 {
-    MSG Msg = {};
-    Msg.hwnd = Window;
-    Msg.message = Message;
-    Msg.wParam = wParam;
-    Msg.lParam = lParam;
-    Received.push_back(Msg);
+    Received.push_back(MessageOf(Window, Message, wParam, lParam));
     if (Message == WM_KEYDOWN) return 1234;
     return DefWindowProcA(Window, Message, wParam, lParam);
 }
