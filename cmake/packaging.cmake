@@ -40,6 +40,9 @@ if(EMSCRIPTEN)
   configure_file(${GLIMMERAX_PACKAGE_SOURCE}/README-web.txt.in ${GLIMMERAX_STAGE}/README.txt @ONLY)
   install(FILES ${GLIMMERAX_WEB_DIR}/index.html ${GLIMMERAX_WEB_DIR}/glimmerax.js ${GLIMMERAX_WEB_DIR}/glimmerax.wasm
     ${GLIMMERAX_WEB_DIR}/glimmerax.data ${GLIMMERAX_WEB_DIR}/glimmerax-offline.html ${GLIMMERAX_STAGE}/README.txt ${GLIMMERAX_STAGE}/LICENSE.txt DESTINATION .)
+  # The build for browsers without WebAssembly SIMD, which the page falls
+  # back to; its pictures are the same glimmerax.data.
+  install(FILES ${GLIMMERAX_WEB_DIR}/portable/glimmerax.js ${GLIMMERAX_WEB_DIR}/portable/glimmerax.wasm DESTINATION portable)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME glimmerax-${PROJECT_VERSION}-web)
 elseif(WIN32)

@@ -1,13 +1,27 @@
-// The settings side of the Win32 slice in the browser, which builds no
-// saver: no registry and no dialogs (each says so as Windows would), no
-// sleeping on the page's one thread (the page paces its frames itself),
-// no extensions, and the canvas is no one's child.
+// The settings side of the emulated Windows: a mode's options come on its
+// command line, so there is no registry to keep them and no dialog to set
+// them (each says so as Windows would); Sleep; the swap interval, the one
+// extension asked for, from the host; a window's style, child or not.
 
-#include "platform/web/web_slice.h"
+#include <cstring>
+#include <ctime>
+
+#include "platform/emulated/emulated_host.h"
+
+namespace {
+
+BOOL WINAPI SetSwapInterval(int Interval) { return HostSetSwapInterval(Interval) ? TRUE : FALSE; }
+
+}  // namespace
 
 extern "C" {
 
-void WINAPI Sleep(DWORD dwMilliseconds) { (void)dwMilliseconds; }
+void WINAPI Sleep(DWORD dwMilliseconds)
+{
+    timespec Left = {static_cast<time_t>(dwMilliseconds / 1000), static_cast<long>(dwMilliseconds % 1000) * 1000000L};
+    while (nanosleep(&Left, &Left) != 0) {
+    }
+}
 
 LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, HKEY* phkResult)
 {
@@ -90,15 +104,20 @@ UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bS
     return 0;
 }
 
+// Our window is a child when it draws into a host's; a host's window is a
+// child unless the host side finds it top-level.
 LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex)
 {
-    (void)hWnd, (void)nIndex;
-    return 0;
+    if (nIndex != GWL_STYLE || !IsWindow(hWnd)) return 0;
+    if (hWnd == EmulatedWindow()) return EmulatedForeignParent() != nullptr ? WS_CHILD : WS_POPUP;
+    return HostForeignWindowIsTopLevel(hWnd) ? 0 : WS_CHILD;
 }
 
 PROC WINAPI wglGetProcAddress(LPCSTR lpszProc)
 {
-    (void)lpszProc;
+    if (lpszProc != nullptr && strcmp(lpszProc, "wglSwapIntervalEXT") == 0) {
+        return reinterpret_cast<PROC>(reinterpret_cast<void (*)(void)>(SetSwapInterval));
+    }
     return nullptr;
 }
 
