@@ -34,13 +34,14 @@ target_link_libraries(glimmerax PRIVATE glimmerax_shell glimmerax_core glimmerax
 set_target_properties(glimmerax PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${GLIMMERAX_WEB_DIR})
 # ASYNCIFY lets the frame loop stay a loop: a frame yields to the browser
 # in SwapBuffers, a message box waits for its OK. The pictures are
-# preloaded into the in-memory file system's root, the working directory.
+# preloaded into the in-memory file system's root, the working directory
+# (quoted, for a build folder whose path has spaces).
 target_link_options(glimmerax PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=FS
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/bin/chrome.bmp@/chrome.bmp"
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/bin/background.bmp@/background.bmp")
+  "SHELL:--preload-file \"${CMAKE_BINARY_DIR}/bin/chrome.bmp@/chrome.bmp\""
+  "SHELL:--preload-file \"${CMAKE_BINARY_DIR}/bin/background.bmp@/background.bmp\"")
 set_property(TARGET glimmerax APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_BINARY_DIR}/bin/chrome.bmp ${CMAKE_BINARY_DIR}/bin/background.bmp)
 add_dependencies(glimmerax glimmerax_textures)
@@ -58,8 +59,8 @@ set_target_properties(glimmerax_single PROPERTIES OUTPUT_NAME glimmerax SUFFIX .
 target_link_options(glimmerax_single PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=FS -sSINGLE_FILE=1
-  "SHELL:--embed-file ${CMAKE_BINARY_DIR}/bin/chrome.bmp@/chrome.bmp"
-  "SHELL:--embed-file ${CMAKE_BINARY_DIR}/bin/background.bmp@/background.bmp")
+  "SHELL:--embed-file \"${CMAKE_BINARY_DIR}/bin/chrome.bmp@/chrome.bmp\""
+  "SHELL:--embed-file \"${CMAKE_BINARY_DIR}/bin/background.bmp@/background.bmp\"")
 set_property(TARGET glimmerax_single APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_BINARY_DIR}/bin/chrome.bmp ${CMAKE_BINARY_DIR}/bin/background.bmp)
 add_dependencies(glimmerax_single glimmerax_textures)
