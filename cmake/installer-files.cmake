@@ -12,6 +12,17 @@ execute_process(COMMAND touch -d "@$ENV{SOURCE_DATE_EPOCH}" "${GLIMMERAX_INST_DI
 if(NOT GLIMMERAX_STATUS EQUAL 0)
   message(FATAL_ERROR "could not set the time stamp of the installed README.txt")
 endif()
+# The installer's own pictures, which makensis stores with their time
+# stamps: copies beside the script, stamped like everything else.
+foreach(PICTURE IN LISTS CPACK_GLIMMERAX_PICTURES)
+  get_filename_component(GLIMMERAX_NAME "${PICTURE}" NAME)
+  file(COPY_FILE "${PICTURE}" "${CPACK_TOPLEVEL_DIRECTORY}/${GLIMMERAX_NAME}")
+  execute_process(COMMAND touch -d "@$ENV{SOURCE_DATE_EPOCH}" "${CPACK_TOPLEVEL_DIRECTORY}/${GLIMMERAX_NAME}"
+    RESULT_VARIABLE GLIMMERAX_STATUS)
+  if(NOT GLIMMERAX_STATUS EQUAL 0)
+    message(FATAL_ERROR "could not set the time stamp of ${GLIMMERAX_NAME}")
+  endif()
+endforeach()
 file(GLOB_RECURSE GLIMMERAX_FILES RELATIVE "${GLIMMERAX_INST_DIR}" "${GLIMMERAX_INST_DIR}/*")
 file(GLOB_RECURSE GLIMMERAX_DIRS LIST_DIRECTORIES true RELATIVE "${GLIMMERAX_INST_DIR}" "${GLIMMERAX_INST_DIR}/*")
 list(REMOVE_ITEM GLIMMERAX_DIRS ${GLIMMERAX_FILES})

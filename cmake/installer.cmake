@@ -13,7 +13,7 @@ set(CPACK_NSIS_PACKAGE_NAME "Glimmerax")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Glimmerax")
 set(CPACK_GLIMMERAX_INSTALLER_NAME glimmerax-${PROJECT_VERSION}-win32-setup)
 set(CPACK_GLIMMERAX_ICON ${GLIMMERAX_ICON_DIR}/glimmerax.ico)
-set(CPACK_GLIMMERAX_HEADER ${GLIMMERAX_ICON_DIR}/glimmerax-header.bmp)
+set(CPACK_GLIMMERAX_PICTURES ${GLIMMERAX_ICON_DIR}/glimmerax-header.bmp ${GLIMMERAX_ICON_DIR}/glimmerax-welcome.bmp)
 # The installed copy's README.txt, which installer-files.cmake puts in place
 # of the zip's.
 configure_file(${GLIMMERAX_PACKAGE_SOURCE}/README-installed.txt.in ${GLIMMERAX_STAGE}/README-installed.txt @ONLY
