@@ -6,8 +6,9 @@
 # Cases:
 #   foreign-pictures     another program's chrome.bmp and background.bmp in the
 #                        system folder: untouched by the install and the uninstall
-#   running-silent       the installed program running: /S install and /S
-#                        uninstall end with exit code 2 and change nothing
+#   running-silent       the installed program, then the installed screensaver,
+#                        running: /S install and /S uninstall end with exit
+#                        code 2 and change nothing
 #   running-interactive  the same without /S: each asks to close Glimmerax, and
 #                        Cancel ends it with exit code 2, changing nothing
 #   copied-uninstaller   Uninstall.exe copied into a folder of the user's files
@@ -166,6 +167,20 @@ case "$CASE" in
     uninstall_in_place 2 "$INSTALLED_WIN" /S
     expect_unchanged "the silent uninstall of the running program"
     stop_program
+    # The screensaver, run as Windows runs it, from the system folder.
+    e2e_start_program "$E2E_STATE" "$WINE_RUN" 'C:\windows\system32\glimmerax.scr' /s
+    PROGRAM_WINDOW="$(e2e_wait_window '^Glimmerax$' "$E2E_START_TIMEOUT")"
+    PROGRAM_PID="$E2E_PROGRAM_PID"
+    run_wine 2 "the silent install with the screensaver running" "$SETUP" /S
+    expect_unchanged "the silent install with the screensaver running"
+    uninstall_in_place 2 "$INSTALLED_WIN" /S
+    expect_unchanged "the silent uninstall with the screensaver running"
+    deadline=$((SECONDS + E2E_TIMEOUT))
+    while kill -0 "$PROGRAM_PID" 2>/dev/null; do
+      [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the screensaver did not end on a key"
+      xdotool key x 2>/dev/null || true
+      sleep 0.5
+    done
     # Closed, both go ahead.
     install_silent
     uninstall_silent "$INSTALLED_WIN"
