@@ -23,11 +23,16 @@ endforeach()
 # emscripten's file packager writes a random package id into the page's
 # script (it only keys a cache of the data in IndexedDB): the id becomes
 # one made from the data's own bytes, so the same data gives the same id.
+# The portable module's script, a folder down, loads the same data.
 foreach(FILE IN LISTS GLIMMERAX_STAGED)
   get_filename_component(GLIMMERAX_NAME "${FILE}" NAME_WE)
   get_filename_component(GLIMMERAX_DIR "${FILE}" DIRECTORY)
-  if(FILE MATCHES "\\.js$" AND EXISTS "${GLIMMERAX_DIR}/${GLIMMERAX_NAME}.data")
-    file(SHA256 "${GLIMMERAX_DIR}/${GLIMMERAX_NAME}.data" GLIMMERAX_HASH)
+  set(GLIMMERAX_DATA "${GLIMMERAX_DIR}/${GLIMMERAX_NAME}.data")
+  if(NOT EXISTS "${GLIMMERAX_DATA}")
+    get_filename_component(GLIMMERAX_DATA "${GLIMMERAX_DIR}/../${GLIMMERAX_NAME}.data" ABSOLUTE)
+  endif()
+  if(FILE MATCHES "\\.js$" AND EXISTS "${GLIMMERAX_DATA}")
+    file(SHA256 "${GLIMMERAX_DATA}" GLIMMERAX_HASH)
     string(REGEX REPLACE "^(........)(....)(....)(....)(............).*$" "\\1-\\2-\\3-\\4-\\5" GLIMMERAX_ID "${GLIMMERAX_HASH}")
     file(READ "${FILE}" GLIMMERAX_SCRIPT)
     string(REGEX REPLACE "\"package_uuid\":\"[0-9a-f-]+\"" "\"package_uuid\":\"${GLIMMERAX_ID}\"" GLIMMERAX_FIXED "${GLIMMERAX_SCRIPT}")

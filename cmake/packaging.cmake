@@ -50,6 +50,9 @@ if(EMSCRIPTEN)
     ${GLIMMERAX_STAGE}/README.txt
     ${GLIMMERAX_STAGE}/LICENSE.txt)
   install(FILES ${GLIMMERAX_WEB_PACKAGE_FILES} DESTINATION .)
+  # The build for browsers without WebAssembly SIMD, which the page falls
+  # back to; its pictures are the same glimmerax.data.
+  install(FILES ${GLIMMERAX_WEB_DIR}/portable/glimmerax.js ${GLIMMERAX_WEB_DIR}/portable/glimmerax.wasm DESTINATION portable)
   set(CPACK_GENERATOR ZIP)
   # Reproducible like the others (cpack-generators.cmake).
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cpack-generators.cmake)

@@ -12,6 +12,11 @@ set(GLIMMERAX_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 # memory: more than emscripten's first 16 MiB. Every program and test here.
 add_link_options(-sINITIAL_MEMORY=67108864 -sALLOW_MEMORY_GROWTH=1)
 
+# The engine on WebAssembly SIMD: its SSE2 kernels through emscripten's SSE2
+# headers. Every program and test here links it; the portable programs
+# below are for browsers without SIMD.
+target_compile_options(glimmerax_core PRIVATE -msimd128 -msse2)
+
 # The GL layer's fixed-function half is portable, and its tests run it natively.
 add_library(glimmerax_web STATIC
   ${CMAKE_SOURCE_DIR}/platform/web/gl_layer.cpp
@@ -67,9 +72,27 @@ add_dependencies(glimmerax_single glimmerax_textures)
 add_custom_command(
   OUTPUT ${GLIMMERAX_WEB_DIR}/glimmerax-offline.html
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/platform/web/page/index.html
-    -DSCRIPT=${GLIMMERAX_SINGLE_DIR}/glimmerax.js -DOUTPUT=${GLIMMERAX_WEB_DIR}/glimmerax-offline.html
-    -P ${CMAKE_SOURCE_DIR}/cmake/web_single_page.cmake
-  DEPENDS glimmerax_single ${CMAKE_SOURCE_DIR}/platform/web/page/index.html ${CMAKE_SOURCE_DIR}/cmake/web_single_page.cmake
+    -DSCRIPT=${GLIMMERAX_SINGLE_DIR}/glimmerax.js -DPORTABLE_SCRIPT=${GLIMMERAX_SINGLE_DIR}/portable/glimmerax.js
+    -DOUTPUT=${GLIMMERAX_WEB_DIR}/glimmerax-offline.html -P ${CMAKE_SOURCE_DIR}/cmake/web_single_page.cmake
+  DEPENDS glimmerax_single glimmerax_single_portable ${CMAKE_SOURCE_DIR}/platform/web/page/index.html ${CMAKE_SOURCE_DIR}/cmake/web_single_page.cmake
   COMMENT "Writing the one-file page, glimmerax-offline.html"
   VERBATIM)
 add_custom_target(glimmerax_offline_page ALL DEPENDS ${GLIMMERAX_WEB_DIR}/glimmerax-offline.html)
+
+# Both pages' programs once more on the portable engine, for browsers
+# without WebAssembly SIMD: the same link as above, into portable/ beside
+# each, with the same file names. The page picks one of the two.
+add_library(glimmerax_core_portable STATIC ${GLIMMERAX_CORE_SOURCES})
+target_include_directories(glimmerax_core_portable PUBLIC ${CMAKE_SOURCE_DIR})
+add_library(glimmerax_shell_portable STATIC ${GLIMMERAX_SHELL_SOURCES})
+target_link_libraries(glimmerax_shell_portable PUBLIC glimmerax_core_portable)
+foreach(Program glimmerax glimmerax_single)
+  add_executable(${Program}_portable ${CMAKE_SOURCE_DIR}/platform/web/main.cpp)
+  target_link_libraries(${Program}_portable PRIVATE glimmerax_shell_portable glimmerax_web)
+  get_target_property(Options ${Program} LINK_OPTIONS)
+  get_target_property(Inputs ${Program} LINK_DEPENDS)
+  get_target_property(Folder ${Program} RUNTIME_OUTPUT_DIRECTORY)
+  set_target_properties(${Program}_portable PROPERTIES OUTPUT_NAME glimmerax SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${Folder}/portable LINK_OPTIONS "${Options}" LINK_DEPENDS "${Inputs}")
+  add_dependencies(${Program}_portable glimmerax_textures)
+endforeach()

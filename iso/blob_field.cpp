@@ -6,18 +6,28 @@
 #include <cstddef>
 
 #include "common/shared_state.h"
+#include "iso/target_words.h"
 #include "iso/lattice.h"
 
 // The few kernels that gain from x86 vector instructions have a portable
-// twin of the same bits, which every other processor (the browser build
-// included) runs; GLIMMERAX_PORTABLE_ISO makes an x86 build run the twins
-// too, so that they are tested here.
+// twin of the same bits, which every other processor runs;
+// GLIMMERAX_PORTABLE_ISO makes an x86 build run the twins too, so that they
+// are tested here. WebAssembly SIMD runs the SSE2 kernels themselves,
+// through emscripten's SSE2 headers (-msimd128 -msse2); AVX and the
+// processor check are x86's alone.
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) && !defined(GLIMMERAX_PORTABLE_ISO)
 #define GLIMMERAX_ISO_X86 1
+#define GLIMMERAX_ISO_SSE2 1
 #include <immintrin.h>
+#elif defined(__wasm_simd128__) && defined(__SSE2__) && !defined(GLIMMERAX_PORTABLE_ISO)
+#define GLIMMERAX_ISO_X86 0
+#define GLIMMERAX_ISO_SSE2 1
+#include <emmintrin.h>
 #else
 #define GLIMMERAX_ISO_X86 0
+#define GLIMMERAX_ISO_SSE2 0
 #endif
+
 
 Blob Blobs[3];
 bool FieldOnSse2Only = false;
@@ -81,7 +91,7 @@ enum RowForm {
 };
 RowForm Form;
 
-#if !GLIMMERAX_ISO_X86
+#if !GLIMMERAX_ISO_SSE2
 // The sum of the three blobs' terms at one point, rounded to float after
 // each blob's term, as it would be stored between blobs. A point at a
 // centre divides by zero: +inf, which the frame survives.
@@ -119,7 +129,7 @@ uint64_t SumRowPlain(const double* XY, float* Row)
 }
 #endif
 
-#if GLIMMERAX_ISO_X86
+#if GLIMMERAX_ISO_SSE2
 // Four points' values in V, for k = p to p + 3: stored there and, with the
 // pairs, reversed at k = N - p - 3 to N - p. Returns their below-level bits
 // (bit n for k = p + n) and puts the reversed ones' in Back (bit n for
@@ -138,14 +148,14 @@ inline __attribute__((always_inline)) uint32_t StoreGroup(__m128 V, float* Row, 
     return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(V, Level)));
 }
 
-// A row's mask from its groups of four, gathered a machine word at a time:
+// A row's mask from its groups of four, gathered a word (BitWord) at a time:
 // on 32-bit builds a 64-bit shift by a variable costs several instructions,
 // and there would be two for each group. The groups from k = 0 up go into
 // a word at p - Base, one word of groups after the other; the mirrored
 // ones, which run from k = N down, are pushed into Behind four bits at a
 // time (with the pairs there are at most seven groups, 28 bits) and put in
 // place once, by RowMask.
-using MaskWord = uintptr_t;
+using MaskWord = BitWord;
 constexpr int32_t MaskWordBits = static_cast<int32_t>(sizeof(MaskWord)) * 8;
 
 inline int32_t WordEnd(int32_t Base) { return PaddedPlanes < Base + MaskWordBits ? PaddedPlanes : Base + MaskWordBits; }
@@ -163,7 +173,9 @@ inline uint64_t RowMask(uint64_t Ahead, uint32_t Behind, int32_t N, bool Mirror)
 inline __m128d AddTermSse2(__m128d Value, double R, double XY, const double* Z)
 {
     const __m128d Sum = _mm_add_pd(Value, _mm_div_pd(_mm_set1_pd(R), _mm_add_pd(_mm_set1_pd(XY), _mm_load_pd(Z))));
-    return _mm_cvtps_pd(_mm_cvtpd_ps(Sum));
+    __m128 Rounded = _mm_cvtpd_ps(Sum);
+    KEEP_AS_VECTOR(Rounded);
+    return _mm_cvtps_pd(Rounded);
 }
 
 inline __attribute__((always_inline)) uint64_t SumRowSse2(const double* XY, float* Row)
@@ -190,7 +202,9 @@ inline __attribute__((always_inline)) uint64_t SumRowSse2(const double* XY, floa
     }
     return RowMask(Ahead, Behind, N, Mirror);
 }
+#endif
 
+#if GLIMMERAX_ISO_X86
 __attribute__((target("avx"), always_inline)) inline uint64_t SumRowAvx(const double* XY, float* Row)
 {
     const int32_t N = GridSize;
@@ -251,7 +265,9 @@ __attribute__((target("avx"))) void SumPlaneAvx(int32_t i, float (*Plane)[RingRo
         Masks[j] = SumRowAvx(XY, Plane[j]);
     }
 }
+#endif
 
+#if GLIMMERAX_ISO_SSE2
 void SumPlaneSse2(int32_t i, float (*Plane)[RingRow], uint64_t* Masks)
 {
     for (int32_t j = 0; j <= GridSize; j++) {
@@ -276,6 +292,8 @@ PlaneSum PlaneSumHere()
 {
 #if GLIMMERAX_ISO_X86
     if (!FieldOnSse2Only && ProcessorHasAvx) return SumPlaneAvx;
+#endif
+#if GLIMMERAX_ISO_SSE2
     return SumPlaneSse2;
 #else
     return SumPlanePlain;
@@ -284,7 +302,7 @@ PlaneSum PlaneSumHere()
 
 RowSum RowSumHere()
 {
-#if GLIMMERAX_ISO_X86
+#if GLIMMERAX_ISO_SSE2
     return SumRowSse2;
 #else
     return SumRowPlain;
@@ -329,7 +347,7 @@ inline __attribute__((always_inline)) void StoreNormalsFrom(int32_t k, GridPoint
                                                             const float* Up, const float* Left, const float* Row,
                                                             const float* Right, int32_t N)
 {
-#if GLIMMERAX_ISO_X86
+#if GLIMMERAX_ISO_SSE2
     // Four points a time: their normals and values, turned from four
     // vectors of one component into four points of four, each one store.
     for (; k + 4 <= N; k += 4) {

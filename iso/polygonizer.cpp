@@ -7,12 +7,15 @@
 #include <cstdint>
 
 #include "common/shared_state.h"
+#include "iso/target_words.h"
 #include "iso/tables.h"
 #include "platform/gl.h"
 
 // The crossing's blend is one of the engine's few x86 vector kernels, with
-// its portable twin below it (see blob_field.cpp).
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) && !defined(GLIMMERAX_PORTABLE_ISO)
+// its portable twin below it; WebAssembly SIMD runs it too, through
+// emscripten's SSE2 headers (see blob_field.cpp).
+#if (defined(__x86_64__) || defined(__i386__) || defined(__wasm_simd128__)) && defined(__SSE2__) && \
+    !defined(GLIMMERAX_PORTABLE_ISO)
 #define GLIMMERAX_POLYGONIZER_X86 1
 #include <emmintrin.h>
 #else
@@ -32,8 +35,8 @@ const int EdgeCorners[12][2] = {
 // Loops over set bits step straight from one to the next: testing every bit
 // in turn mispredicts a branch at nearly every cut edge and cut cube. By the
 // word's size rather than by overloads, so that uintptr_t finds its step
-// whatever type it is on the target (unsigned long on the browser's wasm32,
-// which matches neither uint32_t nor uint64_t there).
+// whatever type it is on the target (unsigned long on wasm32 would match
+// neither uint32_t nor uint64_t).
 template <typename Word>
 inline int32_t LowestBit(Word Mask)
 {
@@ -45,13 +48,13 @@ inline int32_t LowestBit(Word Mask)
 }
 
 // Calls Visit(k) for each set bit k of Mask, lowest first. The walk goes a
-// machine word at a time: on 32-bit builds a 64-bit lowest-bit step is a
+// word (BitWord) at a time: on 32-bit builds a 64-bit lowest-bit step is a
 // library call and a two-register borrow, so there each half of the mask
 // is walked in one register.
 template <typename Visitor>
 inline void ForEachBit(uint64_t Mask, Visitor Visit)
 {
-    using Word = uintptr_t;
+    using Word = BitWord;
     constexpr int32_t WordBits = static_cast<int32_t>(sizeof(Word)) * 8;
     for (int32_t Base = 0; Base < 64; Base += WordBits) {
         for (Word Bits = static_cast<Word>(Mask >> Base); Bits != 0; Bits &= Bits - 1) {
@@ -93,7 +96,9 @@ inline void Blend(const GridPoint& a, const GridPoint& b, double m, EdgePoint& O
     const __m128d M = _mm_set1_pd(m);
     const auto Mix = [M](__m128 x, __m128 y) {
         const __m128d From = _mm_cvtps_pd(x);
-        return _mm_cvtpd_ps(_mm_add_pd(From, _mm_mul_pd(M, _mm_sub_pd(_mm_cvtps_pd(y), From))));
+        __m128 Rounded = _mm_cvtpd_ps(_mm_add_pd(From, _mm_mul_pd(M, _mm_sub_pd(_mm_cvtps_pd(y), From))));
+        KEEP_AS_VECTOR(Rounded);
+        return Rounded;
     };
     const __m128 Low = Mix(A, B);
     const __m128 High = Mix(_mm_movehl_ps(A, A), _mm_movehl_ps(B, B));
@@ -146,12 +151,12 @@ inline int32_t CubeIndexOfPairs(int32_t Pairs)
 // Calls Visit(k, Pairs) for each cube (i, j, k) that the surface cuts, k
 // rising, with its row pairs' index; A to D are the four rows' masks. A
 // cube is cut unless all eight corners are below or none is; the others
-// would make no call at all. The rows go a machine word at a time (on
+// would make no call at all. The rows go a word (BitWord) at a time (on
 // 32-bit builds a 64-bit shift by a variable costs several instructions),
 // each row shifted up by twice its number so that one shift by k and a
 // mask brings its two bits into place: a word holds CubeSpan cubes whole,
 // and the window from cube Base is cut out by a constant shift.
-using CubeWord = uintptr_t;
+using CubeWord = BitWord;
 constexpr int32_t CubeSpan = static_cast<int32_t>(sizeof(CubeWord)) * 8 - 7;
 static_assert(2 * CubeSpan >= MaxGridSize, "two words of cubes span a row");
 

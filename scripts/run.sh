@@ -10,7 +10,8 @@
 #   --web         the browser build: serves its page on 127.0.0.1 and prints
 #                 the address to open; headless, a screenshot of it running
 #                 in headless Chromium instead
-#   --port N      the port the page is served on (default 8000)
+#   --port N      the port the page is served on (default 8000; one already
+#                 taken: a line saying so, exit code 2)
 #   --headless    on a virtual display even when a real one is there
 #   --seconds N   how long a headless run lasts before Escape (default 5)
 #   --screenshot FILE  where a headless run saves its picture
@@ -86,7 +87,7 @@ if [ "$WEB" = 1 ]; then
   [ -n "$BUILD_DIR" ] || BUILD_DIR="build/run-web"
   echo "=== Building the browser build in $BUILD_DIR"
   cmake --preset web -B "$BUILD_DIR" -DGLIMMERAX_TESTS=OFF >/dev/null
-  cmake --build "$BUILD_DIR" --target glimmerax
+  cmake --build "$BUILD_DIR" --target glimmerax glimmerax_portable
   BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
   if [ "$SHOWN" = 1 ]; then
     exec node scripts/lib/web_server.mjs "$BUILD_DIR/web" "$PORT"

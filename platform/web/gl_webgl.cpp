@@ -2,8 +2,16 @@
 // takes the layer's clip-space vertices and applies the texture
 // environment, one stream buffer for the batches, and the GL 1.1 calls
 // that WebGL has as they are (clear, depth test, viewport, textures).
+// A browser may take the context away (a GPU reset, a phone putting the
+// tab aside); what lives on the GPU is kept here too, so that a restored
+// context gets it all back and the program never notices.
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "platform/web/gl_layer.h"
 
@@ -100,6 +108,49 @@ GLuint Program;
 GLuint Buffer;
 GLint TexturingLocation;
 
+// The program's texture names are ours, so that they stay valid across a
+// lost context; each maps to the WebGL texture that stands for it now.
+struct TextureLevel {
+    int32_t Width, Height;
+    std::vector<uint8_t> Rgb;
+};
+struct TextureRecord {
+    GLuint Live;
+    GLenum ParameterNames[8];
+    GLint ParameterValues[8];
+    int32_t ParameterCount;
+    std::vector<TextureLevel> Levels;
+};
+constexpr int32_t MaxTextures = 16;
+TextureRecord Textures[MaxTextures];
+int32_t TextureCount;
+GLuint BoundTexture;  // the program's name, 0 for none
+
+// The rest of the context's state that the program sets directly.
+struct ContextState {
+    GLfloat ClearColor[4];
+    GLenum DepthFunc;
+    bool DepthTest;
+    GLint Viewport[4];
+    bool ViewportSet;
+};
+ContextState Kept = {{0, 0, 0, 0}, GL_LESS, false, {0, 0, 0, 0}, false};
+bool ContextLost;
+bool CallbacksSet;
+
+TextureRecord* RecordOf(GLuint Name)
+{
+    return Name >= 1 && Name <= static_cast<GLuint>(TextureCount) ? &Textures[Name - 1] : nullptr;
+}
+
+// What the page shows while the picture is away and once it is back.
+EM_JS(void, WebPictureLost, (), {
+    if (typeof Module['onPictureLost'] === 'function') Module['onPictureLost']();
+});
+EM_JS(void, WebPictureRestored, (), {
+    if (typeof Module['onPictureRestored'] === 'function') Module['onPictureRestored']();
+});
+
 GLuint Compile(GLenum Type, const char* Source)
 {
     GLuint Shader = emscripten_glCreateShader(Type);
@@ -114,9 +165,7 @@ GLuint Compile(GLenum Type, const char* Source)
     return Shader;
 }
 
-}  // namespace
-
-bool GlBackendAttach()
+bool BuildProgram()
 {
     GLuint Vertex = Compile(VertexShader, VertexSource);
     GLuint Fragment = Compile(FragmentShader, FragmentSource);
@@ -153,6 +202,70 @@ bool GlBackendAttach()
     return true;
 }
 
+void ApplyParameter(GLenum Name, GLint Value) { emscripten_glTexParameteri(GL_TEXTURE_2D, Name, Value); }
+
+// Everything the lost context held, from what is kept here: the program
+// and its buffer, the textures with their levels and parameters, the
+// binding, and the state the program set.
+void Rebuild()
+{
+    BuildProgram();
+    for (int32_t Index = 0; Index < TextureCount; Index++) {
+        TextureRecord& Record = Textures[Index];
+        emscripten_glGenTextures(1, &Record.Live);
+        emscripten_glBindTexture(GL_TEXTURE_2D, Record.Live);
+        for (int32_t k = 0; k < Record.ParameterCount; k++) ApplyParameter(Record.ParameterNames[k], Record.ParameterValues[k]);
+        for (size_t Level = 0; Level < Record.Levels.size(); Level++) {
+            const TextureLevel& L = Record.Levels[Level];
+            emscripten_glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(Level), GL_RGB, L.Width, L.Height, 0, GL_RGB,
+                                    GL_UNSIGNED_BYTE, L.Rgb.data());
+        }
+    }
+    const TextureRecord* Bound = RecordOf(BoundTexture);
+    emscripten_glBindTexture(GL_TEXTURE_2D, Bound != nullptr ? Bound->Live : 0);
+    emscripten_glClearColor(Kept.ClearColor[0], Kept.ClearColor[1], Kept.ClearColor[2], Kept.ClearColor[3]);
+    emscripten_glDepthFunc(Kept.DepthFunc);
+    if (Kept.DepthTest) emscripten_glEnable(GL_DEPTH_TEST);
+    if (Kept.ViewportSet) emscripten_glViewport(Kept.Viewport[0], Kept.Viewport[1], Kept.Viewport[2], Kept.Viewport[3]);
+}
+
+// Returning true prevents the default, which is what lets the browser
+// restore the context at all.
+EM_BOOL OnContextLost(int EventType, const void* Reserved, void* UserData)
+{
+    (void)EventType;
+    (void)Reserved;
+    (void)UserData;
+    ContextLost = true;
+    WebPictureLost();
+    return EM_TRUE;
+}
+
+EM_BOOL OnContextRestored(int EventType, const void* Reserved, void* UserData)
+{
+    (void)EventType;
+    (void)Reserved;
+    (void)UserData;
+    if (!ContextLost || Program == 0) return EM_TRUE;
+    ContextLost = false;
+    Rebuild();
+    WebPictureRestored();
+    return EM_TRUE;
+}
+
+}  // namespace
+
+bool GlBackendAttach()
+{
+    if (!BuildProgram()) return false;
+    if (!CallbacksSet) {
+        CallbacksSet = true;
+        emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+        emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
+    }
+    return true;
+}
+
 void GlBackendDetach()
 {
     if (Buffer != 0) emscripten_glDeleteBuffers(1, &Buffer);
@@ -163,6 +276,7 @@ void GlBackendDetach()
 
 void GlBackendDraw(const GlLayerBatch& Batch)
 {
+    if (ContextLost) return;
     emscripten_glUniform1i(TexturingLocation, static_cast<GLint>(Batch.Texturing));
     emscripten_glBufferData(ArrayBuffer, static_cast<ptrdiff_t>(sizeof(GlLayerVertex)) * Batch.Count, Batch.Vertices,
                             StreamDraw);
@@ -174,6 +288,7 @@ void GlBackendSetCapability(GLenum Cap, bool On)
     // Only the depth test reaches WebGL; what else GL 1.1 switches is the
     // layer's own state, and WebGL would refuse the rest.
     if (Cap != GL_DEPTH_TEST) return;
+    Kept.DepthTest = On;
     if (On) {
         emscripten_glEnable(Cap);
     } else {
@@ -183,6 +298,14 @@ void GlBackendSetCapability(GLenum Cap, bool On)
 
 void GlBackendTexImage(int32_t Level, int32_t Width, int32_t Height, const uint8_t* Rgb)
 {
+    TextureRecord* Record = RecordOf(BoundTexture);
+    if (Record != nullptr && Level >= 0 && Level < 32) {
+        if (Record->Levels.size() <= static_cast<size_t>(Level)) Record->Levels.resize(static_cast<size_t>(Level) + 1);
+        TextureLevel& Stored = Record->Levels[static_cast<size_t>(Level)];
+        Stored.Width = Width;
+        Stored.Height = Height;
+        Stored.Rgb.assign(Rgb, Rgb + static_cast<size_t>(Width) * Height * 3);
+    }
     emscripten_glTexImage2D(GL_TEXTURE_2D, Level, GL_RGB, Width, Height, 0, GL_RGB, GL_UNSIGNED_BYTE, Rgb);
 }
 
@@ -192,22 +315,64 @@ void GLAPIENTRY glClear(GLbitfield mask) { emscripten_glClear(mask); }
 
 void GLAPIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
 {
+    Kept.ClearColor[0] = red;
+    Kept.ClearColor[1] = green;
+    Kept.ClearColor[2] = blue;
+    Kept.ClearColor[3] = alpha;
     emscripten_glClearColor(red, green, blue, alpha);
 }
 
-void GLAPIENTRY glDepthFunc(GLenum func) { emscripten_glDepthFunc(func); }
+void GLAPIENTRY glDepthFunc(GLenum func)
+{
+    Kept.DepthFunc = func;
+    emscripten_glDepthFunc(func);
+}
 
 void GLAPIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
+    Kept.Viewport[0] = x;
+    Kept.Viewport[1] = y;
+    Kept.Viewport[2] = width;
+    Kept.Viewport[3] = height;
+    Kept.ViewportSet = true;
     emscripten_glViewport(x, y, width, height);
 }
 
-void GLAPIENTRY glGenTextures(GLsizei n, GLuint* textures) { emscripten_glGenTextures(n, textures); }
+// Names 1, 2, ... in the order asked for; 0 where none are left.
+void GLAPIENTRY glGenTextures(GLsizei n, GLuint* textures)
+{
+    for (GLsizei k = 0; k < n; k++) {
+        if (TextureCount == MaxTextures) {
+            textures[k] = 0;
+            continue;
+        }
+        TextureRecord& Record = Textures[TextureCount++];
+        Record.Live = 0;
+        emscripten_glGenTextures(1, &Record.Live);
+        textures[k] = static_cast<GLuint>(TextureCount);
+    }
+}
 
-void GLAPIENTRY glBindTexture(GLenum target, GLuint texture) { emscripten_glBindTexture(target, texture); }
+void GLAPIENTRY glBindTexture(GLenum target, GLuint texture)
+{
+    if (target != GL_TEXTURE_2D) return;
+    const TextureRecord* Record = RecordOf(texture);
+    BoundTexture = Record != nullptr ? texture : 0;
+    emscripten_glBindTexture(target, Record != nullptr ? Record->Live : 0);
+}
 
 void GLAPIENTRY glTexParameteri(GLenum target, GLenum pname, GLint param)
 {
+    TextureRecord* Record = RecordOf(BoundTexture);
+    if (target == GL_TEXTURE_2D && Record != nullptr) {
+        int32_t Slot = 0;
+        while (Slot < Record->ParameterCount && Record->ParameterNames[Slot] != pname) Slot++;
+        if (Slot < 8) {
+            Record->ParameterNames[Slot] = pname;
+            Record->ParameterValues[Slot] = param;
+            if (Slot == Record->ParameterCount) Record->ParameterCount++;
+        }
+    }
     emscripten_glTexParameteri(target, pname, param);
 }
 

@@ -71,6 +71,8 @@ WindowClass* FindClass(LPCSTR Name)
 // the canvas, which keeps runs of blanks that a tab title collapses.
 EM_JS(void, WebSetTitle, (const char* Text), {
     var Title = UTF8ToString(Text);
+    // The page may hold back a title that would show a rate it knows is wrong.
+    if (typeof Module['acceptTitle'] === 'function' && !Module['acceptTitle'](Title)) return;
     document.title = Title;
     var Line = document.getElementById('caption');
     if (Line) Line.textContent = Title;
@@ -104,6 +106,8 @@ EM_ASYNC_JS(void, WebYieldFrame, (), {
     } else {
         await new Promise(function(Resume) { requestAnimationFrame(function() { Resume(); }); });
     }
+    // The page holds the loop (a lost WebGL context) until it can draw again.
+    while (Module['drawingHeld']) await Module['drawingHeld'];
 });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // browser's fast start needs) and its pictures.
 //
 //   node scripts/lib/web_server.mjs FOLDER [PORT]   (PORT 0 or none: any free one)
+//   A port already taken: one line naming it, exit 2.
 
 import fs from 'node:fs';
 import http from 'node:http';
@@ -56,6 +57,15 @@ if (process.argv[1] && fs.realpathSync(process.argv[1]) === fileURLToPath(import
     console.error('usage: web_server.mjs FOLDER [PORT]');
     process.exit(2);
   }
-  const { url } = await serve(Folder, Number(Port));
-  console.log(`The demo is served at ${url} (this machine only); Ctrl+C stops the server.`);
+  let Served;
+  try {
+    Served = await serve(Folder, Number(Port));
+  } catch (Error) {
+    // One line a person can act on; run.sh passes --port through.
+    if (Error.code === 'EADDRINUSE') console.error(`Port ${Port} on 127.0.0.1 is already in use: choose another with --port N.`);
+    else if (Error.code === 'EACCES') console.error(`Port ${Port} may not be used here: choose another with --port N (1024 or above).`);
+    else console.error(`The server could not start on port ${Port}: ${Error.message}`);
+    process.exit(2);
+  }
+  console.log(`The demo is served at ${Served.url} (this machine only); Ctrl+C stops the server.`);
 }

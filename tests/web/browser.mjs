@@ -4,6 +4,7 @@
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -51,6 +52,16 @@ export async function open(Browser, Url, Hooks = {}) {
   Page.on('pageerror', (Error) => console.log(`page error: ${Error.message}`));
   Page.on('console', (Message) => { if (process.env.GLIMMERAX_PAGE_LOG) console.log(`page: ${Message.text()}`); });
   await Page.evaluateOnNewDocument((Hooks) => { window.glimmeraxTest = Hooks; }, Hooks);
+  // A machine so loaded that the browser takes slowFrames ms to come back
+  // for the next frame, handling the input that waits meanwhile.
+  if (Hooks.slowFrames) {
+    await Page.evaluateOnNewDocument((Delay) => {
+      const Request = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (Callback) => Request(() => setTimeout(() => Callback(performance.now()), Delay));
+    }, Hooks.slowFrames);
+  }
+  // A browser without WebAssembly SIMD, as the page's probe sees one.
+  if (Hooks.withoutSimd) await Page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
   await Page.goto(Url, { waitUntil: 'load' });
   return Page;
 }
@@ -70,13 +81,35 @@ export async function waitFor(What, Test, Seconds = 60) {
   throw new Error(`timed out waiting for ${What}`);
 }
 
-// A key is read once per frame: held about 100 ms, as a person presses it.
+// A key is read once per frame, after the frame is shown and the messages
+// waiting then are handled: a press whose key-up comes with its key-down is
+// lost, as when a loaded machine's frame outlasts the press. So it is held
+// about 100 ms, as a person presses it, and on until two more frames have
+// been shown after the page took the key-down, unless the demo stopped.
 export async function press(Page, Key) {
   await Page.keyboard.down(Key);
+  const Shown = await frames(Page);
   await new Promise((R) => setTimeout(R, 120));
+  const End = Date.now() + 20000;
+  while (Date.now() < End && (await frames(Page)) < Shown + 2 && (await state(Page)) === 'running') {
+    await new Promise((R) => setTimeout(R, 20));
+  }
   await Page.keyboard.up(Key);
   await new Promise((R) => setTimeout(R, 60));
 }
+
+// A key held down until the state it brings is seen (see press).
+export async function pressUntil(Page, Key, What, Test, Seconds = 60) {
+  await Page.keyboard.down(Key);
+  try {
+    await waitFor(What, Test, Seconds);
+  } finally {
+    await Page.keyboard.up(Key);
+  }
+}
+
+// The script of the program the page chose: glimmerax.js or portable/glimmerax.js.
+export const loadedModule = (Page) => Page.evaluate(() => document.querySelector('script[data-url]:not([type])')?.dataset.url ?? null);
 
 // The canvas as RGBA bytes, top row first (the page must keep its frames).
 export const pixels = (Page) => picture(Page, null);
@@ -102,4 +135,56 @@ async function picture(Page, Png) {
     return { width: Copy.width, height: Copy.height, data: btoa(Text) };
   }, Png);
   return { width: Encoded.width, height: Encoded.height, data: Buffer.from(Encoded.data, 'base64') };
+}
+
+// A phone as the page sees one: a touch screen, a mobile viewport.
+export async function openPhone(Browser, Url, Width, Height, Hooks = {}) {
+  const Page = await Browser.newPage();
+  await Page.setViewport({ width: Width, height: Height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  Page.on('pageerror', (Error) => console.log(`page error: ${Error.message}`));
+  Page.on('console', (Message) => { if (process.env.GLIMMERAX_PAGE_LOG) console.log(`page: ${Message.text()}`); });
+  await Page.evaluateOnNewDocument((Hooks) => { window.glimmeraxTest = Hooks; }, Hooks);
+  await Page.goto(Url, { waitUntil: 'load' });
+  return Page;
+}
+
+// The built folder served as a host that gets one file wrong. Fault is
+// { file, status } (an error answer), { file, type } (another type, with
+// nosniff), { file, keep } (only the first bytes, with that length) or
+// { file, cut } (the full length promised, the connection closed early).
+export function serveWithFault(Folder, Fault) {
+  const Types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const Server = http.createServer((Request, Response) => {
+    let Name = new URL(Request.url, 'http://127.0.0.1').pathname;
+    if (Name === '/') Name = '/index.html';
+    const File = path.join(Folder, path.basename(Name));
+    if (!fs.existsSync(File)) {
+      Response.writeHead(404).end();
+      return;
+    }
+    const Body = fs.readFileSync(File);
+    const Headers = { 'Content-Type': Types[path.extname(File)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+    const Faulty = path.basename(Name) === Fault.file;
+    if (Faulty && Fault.status) {
+      Response.writeHead(Fault.status, { 'Content-Type': 'text/html' }).end('<h1>Not here</h1>');
+    } else if (Faulty && Fault.type) {
+      Response.writeHead(200, { ...Headers, 'Content-Type': Fault.type, 'X-Content-Type-Options': 'nosniff' }).end(Body);
+    } else if (Faulty && Fault.keep) {
+      const Part = Body.subarray(0, Fault.keep);
+      Response.writeHead(200, { ...Headers, 'Content-Length': Part.length }).end(Request.method === 'HEAD' ? undefined : Part);
+    } else if (Faulty && Fault.cut) {
+      Response.writeHead(200, { ...Headers, 'Content-Length': Body.length });
+      if (Request.method === 'HEAD') {
+        Response.end();
+      } else {
+        Response.write(Body.subarray(0, Fault.cut));
+        setTimeout(() => Response.destroy(), 100);
+      }
+    } else {
+      Response.writeHead(200, { ...Headers, 'Content-Length': Body.length }).end(Request.method === 'HEAD' ? undefined : Body);
+    }
+  });
+  return new Promise((Resolve) => {
+    Server.listen(0, '127.0.0.1', () => Resolve({ server: Server, url: `http://127.0.0.1:${Server.address().port}/` }));
+  });
 }

@@ -29,7 +29,12 @@ try {
   for (const Seen of Titles) console.log(`  ${Seen}`);
   console.log(`Screenshot: ${Output}`);
 } catch (Error) {
-  console.error(`The page did not run: ${Error.message}`);
+  // What the page itself said, if it said anything.
+  const Said = await Promise.resolve(Browser.pages()).then(async (Pages) => {
+    const Page = Pages[Pages.length - 1];
+    return Page ? Page.evaluate(() => `${document.body.dataset.state}: ${document.getElementById('status').textContent}`) : '';
+  }).catch(() => '');
+  console.error(`The page did not run: ${Error.message}${Said ? ` (the page: ${Said})` : ''}`);
   Code = 1;
 } finally {
   await Browser.close();
