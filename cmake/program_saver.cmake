@@ -1,7 +1,7 @@
 # The screensavers, one shell in saver/ over the same core as the program:
 #   Windows: glimmerax.scr (target glimmerax_scr), over the system's DLLs;
-#   Linux:   glimmerax-saver, an XScreenSaver display mode, over the SDL layer.
-# A page has no idle screen to fill: the browser build has no saver.
+#   Linux:   glimmerax-saver, an XScreenSaver display mode, on the SDL side.
+# The browser builds no saver (cmake/side_web.cmake).
 if(EMSCRIPTEN)
   return()
 endif()
@@ -14,9 +14,7 @@ add_library(glimmerax_saver STATIC ${GLIMMERAX_SAVER_SOURCES})
 target_link_libraries(glimmerax_saver PUBLIC glimmerax_core)
 
 if(WIN32)
-  add_executable(glimmerax_scr WIN32 ${CMAKE_SOURCE_DIR}/saver/scr_main.cpp)
-  target_link_libraries(glimmerax_scr PRIVATE glimmerax_saver glimmerax_core
-    opengl32 glu32 gdi32 user32 kernel32)
+  glimmerax_program(glimmerax_scr WIN32 SHELL glimmerax_saver ENTRY saver/scr_main.cpp SIDE glimmerax_side_windows)
   set_target_properties(glimmerax_scr PROPERTIES OUTPUT_NAME glimmerax SUFFIX .scr)
   # The name in the screensaver list (string 1), the icon and the version.
   enable_language(RC)
@@ -37,9 +35,7 @@ else()
   # package puts them, from its own place: /usr/libexec/xscreensaver/ to
   # /usr/share/glimmerax/. From the build tree they lie beside it.
   target_compile_definitions(glimmerax_saver PRIVATE GLIMMERAX_SAVER_PICTURES="../../share/glimmerax/")
-  add_executable(glimmerax-saver ${CMAKE_SOURCE_DIR}/saver/xscreensaver_main.cpp)
-  target_link_libraries(glimmerax-saver PRIVATE glimmerax_saver glimmerax_core glimmerax_sdl OpenGL::GLU OpenGL::GL)
-  add_dependencies(glimmerax-saver glimmerax_textures)
+  glimmerax_program(glimmerax-saver SHELL glimmerax_saver ENTRY saver/xscreensaver_main.cpp SIDE glimmerax_side_sdl)
 
   install(TARGETS glimmerax-saver RUNTIME DESTINATION libexec/xscreensaver COMPONENT deb)
   # xscreensaver-settings finds a mode's settings by the program's name.

@@ -8,7 +8,7 @@
 // cross-built unit tests link the fake instead of the system DLLs.
 //
 // Both implementations behind it are cut along the same areas, with the
-// same file names: platform/sdl/win32_<area>.cpp and
+// same file names: platform/emulated/win32_<area>.cpp and
 // tests/support/fake_win32_<area>.cpp, for
 //   window      class, cursor, display modes, window, DC, pixel format, WGL,
 //               SwapBuffers, showing, focus, title

@@ -14,6 +14,11 @@ ROOT="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 MAY_INCLUDE=(
   "common/                common/"
   "platform/              platform/"
+  # The emulated Windows stands on the slice alone and knows no host; each
+  # host stands on it (and the GL seam), never on another host.
+  "platform/emulated/     platform/emulated/ platform/win32.h"
+  "platform/sdl/          platform/sdl/ platform/emulated/ platform/win32.h platform/gl.h"
+  "platform/web/          platform/web/ platform/emulated/ platform/win32.h platform/gl.h"
   "iso/                   iso/ platform/ common/"
   "texture/               texture/ platform/ common/"
   "render/                render/ iso/ texture/ platform/ common/"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl/sdl_slice.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/win32.h"
 #include "shell/win_main.h"
 

@@ -2,7 +2,7 @@
 // shows the page's ended state when it returns. The page starts it once
 // its pictures are loaded.
 
-#include "platform/web/web_slice.h"
+#include "platform/web/web_host.h"
 #include "shell/win_main.h"
 
 int main()

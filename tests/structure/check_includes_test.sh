@@ -38,7 +38,9 @@ CASES=(
   "iso/lattice.cpp render/frame.h|iso/lattice.cpp:"
   "texture/bmp.cpp iso/lattice.h|texture/bmp.cpp:"
   "common/short_text.cpp platform/win32.h|common/short_text.cpp:"
-  "platform/sdl/win32_files.cpp shell/win_main.h|platform/sdl/win32_files.cpp:"
+  "platform/emulated/win32_files.cpp shell/win_main.h|platform/emulated/win32_files.cpp:"
+  "platform/emulated/win32_window.cpp platform/sdl/sdl_host.h|platform/emulated/win32_window.cpp:"
+  "platform/web/host_window.cpp platform/sdl/sdl_host.h|platform/web/host_window.cpp:"
   "shell/win_main.cpp tests/support/fake_win32.h|tests/ is not among"
   "iso/polygonizer.cpp iso/blob_field.h|turns the data flow round inside iso/"
 )

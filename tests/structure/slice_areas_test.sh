@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# The implementations of the Win32 slice are cut alike: every call that
-# platform/win32.h declares is defined in exactly one area of the SDL layer
-# (platform/sdl/win32_<area>.cpp), in the same area of the browser's slice
-# (platform/web/win32_<area>.cpp) and of the test fake
-# (tests/support/fake_win32_<area>.cpp), and all sides have the same areas.
+# The implementations of the Win32 slice are cut alike:
+# - every call that platform/win32.h declares is defined in exactly one area
+#   of the emulated Windows (platform/emulated/win32_<area>.cpp) and in the
+#   same area of the test fake (tests/support/fake_win32_<area>.cpp), and
+#   both have the same areas;
+# - every hook of the host contract (platform/emulated/emulated_host.h,
+#   listed under "---- host: <area>") is defined by each host side in its
+#   platform/<side>/host_<area>.cpp, and nowhere else; hosts define no Win32
+#   call and the emulated layer no hook;
+# - each side's CMake unit (cmake/side_<side>.cmake) links exactly the
+#   emulated areas it has hosts for, plus those that need no host (the
+#   areas every side links are GLIMMERAX_EMULATED_AREAS, in
+#   cmake/side_emulated.cmake). Only an area listed in OPTIONAL below may be
+#   left out by a side, with its host.
 #
 #   slice_areas_test.sh ROOT
 set -euo pipefail
@@ -11,49 +20,106 @@ ROOT="$1"
 FAILED=0
 fail() { echo "FAIL: $*" >&2; FAILED=$((FAILED + 1)); }
 
-# Each side: a name and the path prefix of its area files.
-SIDES=("SDL layer:platform/sdl/win32_" "browser:platform/web/win32_" "fake:tests/support/fake_win32_")
+EMULATED=platform/emulated/win32_
+FAKE=tests/support/fake_win32_
+CONTRACT=platform/emulated/emulated_host.h
+# The host sides: a name and the folder of its host files.
+HOSTS=("SDL:sdl" "browser:web")
+# Areas a side may leave out: the saver's, for a side that builds none.
+OPTIONAL=(saver)
 
-# Functions defined (not declared) in a file: "TYPE WINAPI Name(" at the
-# start of a line, in a file of ours.
-defined_in() { grep -oE '^[A-Za-z_][A-Za-z_ ]*[ *]WINAPI [A-Za-z_]+\(' "$1" | sed -E 's/.* WINAPI ([A-Za-z_]+)\(/\1/' | sort -u; }
+# Win32 calls defined (not declared) in a file: "TYPE WINAPI Name(" at the
+# start of a line.
+calls_in() { { grep -oE '^[A-Za-z_][A-Za-z_ ]*[ *]WINAPI [A-Za-z_]+\(' "$1" || true; } | sed -E 's/.* WINAPI ([A-Za-z_]+)\(/\1/' | sort -u; }
+# Hooks defined in a file: "TYPE HostName(" at the start of a line, not a
+# declaration.
+hooks_in() { { grep -E '^[A-Za-z_][A-Za-z_:*& ]*[ *&]Host[A-Za-z]+\(' "$1" || true; } | { grep -vE ';\s*$' || true; } |
+  sed -E 's/.*[ *&](Host[A-Za-z]+)\(.*/\1/' | sort -u; }
 
-# The areas of a side, from its file names.
+# The areas of a set of files, from their names: PREFIX<area>.cpp.
 areas_of() {
   local prefix="$1"
-  (cd "$ROOT/$(dirname "$prefix")" && ls "$(basename "$prefix")"*.cpp) |
+  (cd "$ROOT/$(dirname "$prefix")" && ls "$(basename "$prefix")"*.cpp 2>/dev/null) |
     sed -E "s/^$(basename "$prefix")(.*)\.cpp$/\1/" | sort
 }
 
+# The contract: the hooks of each area, "area hook" per line.
+CONTRACT_HOOKS="$(awk '
+  /^\/\/ ---- end of the host contract/ { area = ""; next }
+  /^\/\/ ---- host: / { area = $4; next }
+  area != "" && match($0, /Host[A-Za-z]+\(/) { print area, substr($0, RSTART, RLENGTH - 1) }
+' "$ROOT/$CONTRACT" | sort -u)"
+[ -n "$CONTRACT_HOOKS" ] || fail "no hooks found in $CONTRACT"
+HOOK_AREAS="$(echo "$CONTRACT_HOOKS" | cut -d' ' -f1 | sort -u)"
+
+# 1. The calls: one area of the emulated layer, the same of the fake.
 CALLS="$(grep -oE 'WINAPI [A-Za-z_]+\(' "$ROOT/platform/win32.h" | sed -E 's/WINAPI ([A-Za-z_]+)\(/\1/' | sort -u)"
 [ -n "$CALLS" ] || fail "no calls found in platform/win32.h"
-
-FIRST_AREAS="$(areas_of "${SIDES[0]#*:}")"
-for SIDE in "${SIDES[@]:1}"; do
-  AREAS="$(areas_of "${SIDE#*:}")"
-  [ "$AREAS" = "$FIRST_AREAS" ] ||
-    fail "areas differ: ${SIDES[0]%%:*}: $(echo $FIRST_AREAS); ${SIDE%%:*}: $(echo $AREAS)"
+EMULATED_AREAS="$(areas_of "$EMULATED")"
+[ "$EMULATED_AREAS" = "$(areas_of "$FAKE")" ] ||
+  fail "areas differ: emulated: $(echo $EMULATED_AREAS); fake: $(echo $(areas_of "$FAKE"))"
+for AREA in $HOOK_AREAS; do
+  echo "$EMULATED_AREAS" | grep -qx "$AREA" || fail "$CONTRACT has hooks for $AREA, which the emulated layer lacks"
 done
-
 for CALL in $CALLS; do
   HOMES=()
-  for SIDE in "${SIDES[@]}"; do
+  for PREFIX in "$EMULATED" "$FAKE"; do
     HOME_AREAS=""
-    for AREA in $(areas_of "${SIDE#*:}"); do
-      if defined_in "$ROOT/${SIDE#*:}$AREA.cpp" | grep -qx "$CALL"; then HOME_AREAS="$HOME_AREAS $AREA"; fi
+    for AREA in $(areas_of "$PREFIX"); do
+      if calls_in "$ROOT/$PREFIX$AREA.cpp" | grep -qx "$CALL"; then HOME_AREAS="$HOME_AREAS $AREA"; fi
     done
     HOMES+=("${HOME_AREAS# }")
   done
-  SAME=1
-  for HOME_AREAS in "${HOMES[@]}"; do
-    if [ -z "$HOME_AREAS" ] || [ "$HOME_AREAS" != "${HOMES[0]}" ] || [ "$HOME_AREAS" != "${HOME_AREAS%% *}" ]; then SAME=0; fi
-  done
-  if [ "$SAME" = 0 ]; then
-    WHERE=""
-    for I in "${!SIDES[@]}"; do WHERE="$WHERE${WHERE:+, }${SIDES[$I]%%:*} in [${HOMES[$I]}]"; done
-    fail "$CALL: $WHERE; want the same one area on every side"
+  if [ -z "${HOMES[0]}" ] || [ "${HOMES[0]}" != "${HOMES[1]}" ] || [ "${HOMES[0]}" != "${HOMES[0]%% *}" ]; then
+    fail "$CALL: emulated in [${HOMES[0]}], fake in [${HOMES[1]}]; want the same one area on both"
   fi
+done
+for AREA in $EMULATED_AREAS; do
+  HOOKS="$(hooks_in "$ROOT/$EMULATED$AREA.cpp")"
+  [ -z "$HOOKS" ] || fail "$EMULATED$AREA.cpp defines hooks of the host contract: $(echo $HOOKS)"
+done
+
+# The areas every side links, from the one list of them.
+COMMON_AREAS="$(sed -nE 's/^set\(GLIMMERAX_EMULATED_AREAS (.*)\)$/\1/p' "$ROOT/cmake/side_emulated.cmake" | tr ' ' '\n')"
+[ -n "$COMMON_AREAS" ] || fail "cmake/side_emulated.cmake sets no GLIMMERAX_EMULATED_AREAS"
+
+# 2. The hosts: each hook in its area's host file, on every side.
+for SIDE in "${HOSTS[@]}"; do
+  NAME="${SIDE%%:*}"
+  DIR="platform/${SIDE#*:}"
+  SIDE_AREAS="$(areas_of "$DIR/host_")"
+  for AREA in $SIDE_AREAS; do
+    echo "$HOOK_AREAS" | grep -qx "$AREA" || fail "$NAME: $DIR/host_$AREA.cpp hosts no area of the contract"
+  done
+  for AREA in $HOOK_AREAS; do
+    WANTED="$(echo "$CONTRACT_HOOKS" | awk -v a="$AREA" '$1 == a { print $2 }')"
+    if ! echo "$SIDE_AREAS" | grep -qx "$AREA"; then
+      printf '%s\n' "${OPTIONAL[@]}" | grep -qx "$AREA" || fail "$NAME: no $DIR/host_$AREA.cpp for $(echo $WANTED)"
+      continue
+    fi
+    HAVE="$(hooks_in "$ROOT/$DIR/host_$AREA.cpp")"
+    MISSING="$(comm -23 <(echo "$WANTED") <(echo "$HAVE"))"
+    EXTRA="$(comm -13 <(echo "$WANTED") <(echo "$HAVE"))"
+    [ -z "$MISSING" ] || fail "$NAME: $DIR/host_$AREA.cpp lacks $(echo $MISSING)"
+    [ -z "$EXTRA" ] || fail "$NAME: $DIR/host_$AREA.cpp defines $(echo $EXTRA), hooks of another area or none"
+  done
+  for FILE in "$ROOT/$DIR"/*.cpp; do
+    DEFINED="$(calls_in "$FILE")"
+    [ -z "$DEFINED" ] || fail "$NAME: ${FILE#"$ROOT"/} defines Win32 calls, which are the emulated layer's: $(echo $DEFINED)"
+  done
+
+  # 3. The side's CMake unit links the areas it hosts and those needing none.
+  UNIT="cmake/side_${SIDE#*:}.cmake"
+  CALL="$(grep -oE 'glimmerax_emulated_sources\([A-Z_]+( [^ )]+)*\)' "$ROOT/$UNIT" | head -1)"
+  [ -n "$CALL" ] || fail "$NAME: $UNIT names no emulated areas (glimmerax_emulated_sources)"
+  LINKED="$(for WORD in $(echo "$CALL" | sed -E 's/^[^ ]+ ?//; s/\)$//'); do
+    if [ "$WORD" = '${GLIMMERAX_EMULATED_AREAS}' ]; then echo "$COMMON_AREAS"; else echo "$WORD"; fi
+  done | sort)"
+  WANT_LINKED="$( (comm -23 <(echo "$EMULATED_AREAS") <(echo "$HOOK_AREAS"); comm -12 <(echo "$HOOK_AREAS") <(echo "$SIDE_AREAS")) | sort)"
+  [ "$LINKED" = "$WANT_LINKED" ] ||
+    fail "$NAME: $UNIT links emulated areas [$(echo $LINKED)]; want [$(echo $WANT_LINKED)], what it hosts and what needs no host"
 done
 
 if [ "$FAILED" -gt 0 ]; then exit 1; fi
-echo "$(echo $CALLS | wc -w) calls, each in the same area on all ${#SIDES[@]} sides ($(echo $FIRST_AREAS))"
+echo "$(echo $CALLS | wc -w) calls, each in the same area of the emulated layer and the fake ($(echo $EMULATED_AREAS));" \
+  "$(echo "$CONTRACT_HOOKS" | wc -l) hooks, each in its area on every host side that has it"

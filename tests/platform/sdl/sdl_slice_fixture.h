@@ -8,39 +8,20 @@
 
 #include <vector>
 
-#include "platform/sdl/sdl_slice.h"
+#include "platform/sdl/sdl_host.h"
+#include "tests/platform/slice_helpers.h"
 
 inline std::vector<MSG> Received;
 inline std::vector<UINT_PTR> TimerCalls;
 
 inline LRESULT CALLBACK RecordingProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam)
 {
-    MSG Msg = {};
-    Msg.hwnd = Window;
-    Msg.message = Message;
-    Msg.wParam = wParam;
-    Msg.lParam = lParam;
-    Received.push_back(Msg);
+    Received.push_back(MessageOf(Window, Message, wParam, lParam));
     if (Message == WM_KEYDOWN) return 1234;
     return DefWindowProcA(Window, Message, wParam, lParam);
 }
 
 inline void CALLBACK RecordingTimerProc(HWND, UINT, UINT_PTR Id, DWORD) { TimerCalls.push_back(Id); }
-
-inline PIXELFORMATDESCRIPTOR ProgramFormat(BYTE ColorBits)
-{
-    PIXELFORMATDESCRIPTOR Pfd = {};
-    Pfd.nSize = sizeof(Pfd);
-    Pfd.nVersion = 1;
-    Pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    Pfd.iPixelType = PFD_TYPE_RGBA;
-    Pfd.cColorBits = ColorBits;
-    Pfd.cDepthBits = 16;
-    Pfd.iLayerType = PFD_MAIN_PLANE;
-    return Pfd;
-}
-
-inline LPARAM SizeParam(int Width, int Height) { return static_cast<LPARAM>((DWORD(Height) << 16) | DWORD(Width)); }
 
 class SdlSlice : public ::testing::Test {
 protected:

@@ -63,13 +63,13 @@ TEST_F(SdlSlice, KeysBecomeVirtualKeyMessagesOnePerCall)
         EXPECT_EQ(Msg.hwnd, Window);
         EXPECT_EQ(Msg.wParam, C.VirtualKey);
         EXPECT_EQ(Msg.lParam & 0xFFFF, 1);
-        EXPECT_EQ(Msg.lParam & SdlKeyWasDown, 0);
-        EXPECT_EQ((Msg.lParam & SdlKeyAltDown) != 0, (C.Mod & KMOD_ALT) != 0);
+        EXPECT_EQ(Msg.lParam & KeyWasDown, 0);
+        EXPECT_EQ((Msg.lParam & KeyAltDown) != 0, (C.Mod & KMOD_ALT) != 0);
         ASSERT_TRUE(PeekMessageA(&Msg, nullptr, WM_KEYDOWN, WM_SYSKEYUP, PM_REMOVE));
         EXPECT_EQ(Msg.message, UINT(C.System ? WM_SYSKEYUP : WM_KEYUP));
         EXPECT_EQ(Msg.wParam, C.VirtualKey);
-        EXPECT_NE(Msg.lParam & SdlKeyWasDown, 0);
-        EXPECT_NE(Msg.lParam & SdlKeyReleased, 0);
+        EXPECT_NE(Msg.lParam & KeyWasDown, 0);
+        EXPECT_NE(Msg.lParam & KeyReleased, 0);
     }
     EXPECT_FALSE(PeekMessageA(&Msg, nullptr, WM_KEYDOWN, WM_SYSKEYUP, PM_REMOVE));
 
@@ -81,7 +81,7 @@ TEST_F(SdlSlice, KeysBecomeVirtualKeyMessagesOnePerCall)
         ASSERT_TRUE(PeekMessageA(&Msg, nullptr, WM_KEYDOWN, WM_SYSKEYUP, PM_REMOVE));
         EXPECT_EQ(Msg.message, UINT(WM_KEYDOWN));
         EXPECT_EQ(Msg.wParam, WPARAM(VK_ADD));
-        EXPECT_EQ((Msg.lParam & SdlKeyWasDown) != 0, Index > 0);
+        EXPECT_EQ((Msg.lParam & KeyWasDown) != 0, Index > 0);
     }
 }
 
@@ -98,8 +98,8 @@ TEST_F(SdlSlice, WindowEventsBecomeSizeAndCloseMessages)
         LPARAM lParam;
     };
     const Expected Messages[] = {
-        {WM_SIZE, SdlSizeRestored, SizeParam(640, 480)},
-        {WM_SIZE, SdlSizeMinimized, 0},
+        {WM_SIZE, SizeRestored, SizeParam(640, 480)},
+        {WM_SIZE, SizeMinimized, 0},
         {WM_CLOSE, 0, 0},
     };
     MSG Msg;

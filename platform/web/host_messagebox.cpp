@@ -1,9 +1,9 @@
-// Message boxes of the Win32 slice in the browser: the text in a dialog on
-// the page, over the canvas, that waits for its OK button.
+// Message boxes of the browser's host: the text in a dialog on the page,
+// over the canvas, that waits for its OK button.
 
 #include <emscripten.h>
 
-#include "platform/web/web_slice.h"
+#include "platform/web/web_host.h"
 
 namespace {
 
@@ -42,15 +42,8 @@ EM_ASYNC_JS(void, WebShowBox, (const char* Text, const char* Caption, int Error)
 
 }  // namespace
 
-extern "C" {
-
-int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+void HostMessageBox(HWND Owner, const char* Text, const char* Caption, UINT Type)
 {
-    (void)hWnd;
-    // Windows captions an untitled box "Error".
-    WebShowBox(lpText != nullptr ? lpText : "", lpCaption != nullptr ? lpCaption : "Error",
-               (uType & 0xF0) == MB_ICONERROR ? 1 : 0);
-    return IDOK;
+    (void)Owner;  // the page has the one place for a box
+    WebShowBox(Text, Caption, (Type & 0xF0) == MB_ICONERROR ? 1 : 0);
 }
-
-}  // extern "C"

@@ -1,5 +1,5 @@
-// The file side of the Win32 slice on Linux: the program's reads, through
-// POSIX.
+// The file side of the emulated Windows: the program's reads, through POSIX
+// (Linux's files, or the browser's in-memory file system).
 
 #include <cerrno>
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The file side of the SDL layer's Win32 slice, for real: POSIX files read
+// The file side of the emulated Windows, for real: POSIX files read
 // through the Win32 calls, and the reader on top of them.
 
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@
 #include "platform/win32.h"
 #include "texture/bmp.h"
 
-// Boxes are the message-box area's, which needs SDL; here they are only noted.
+// Boxes are the message-box area's, which needs a host's box; here they are
+// only noted.
 std::vector<std::string> ShownTexts;
 
 extern "C" int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR, UINT)

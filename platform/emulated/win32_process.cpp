@@ -1,10 +1,10 @@
-// The process side of the Win32 slice on Linux: the module handle, the
-// process heap through malloc, process exit through exit.
+// The process side of the emulated Windows: the module handle, the process
+// heap through malloc, and the end of the process, which is the host's.
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/win32.h"
+#include "platform/emulated/emulated_host.h"
 
 namespace {
 
@@ -40,6 +40,6 @@ BOOL WINAPI HeapFree(HANDLE hHeap, DWORD dwFlags, LPVOID lpMem)
     return TRUE;
 }
 
-void WINAPI ExitProcess(UINT uExitCode) { exit(static_cast<int>(uExitCode)); }
+void WINAPI ExitProcess(UINT uExitCode) { HostExitProcess(uExitCode); }
 
 }  // extern "C"

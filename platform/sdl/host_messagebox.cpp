@@ -1,10 +1,10 @@
-// Message boxes of the Win32 slice on Linux: a real SDL box with one OK
-// button; a line on stderr only when no display can be had.
+// Message boxes of the SDL host: a real SDL box with one OK button; a line
+// on stderr only when no display can be had.
 
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl/sdl_slice.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 
@@ -20,14 +20,8 @@ Uint32 BoxKind(UINT Type)
 
 }  // namespace
 
-extern "C" {
-
-// Modal like its Windows namesake: returns once the box is closed.
-int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+void HostMessageBox(HWND Owner, const char* Text, const char* Caption, UINT Type)
 {
-    const char* Text = lpText != nullptr ? lpText : "";
-    // Windows captions an untitled box "Error".
-    const char* Caption = lpCaption != nullptr ? lpCaption : "Error";
     // A trace for watching from outside, as Wine's msgbox channel gives:
     // the box's own text cannot be read off the screen.
     const char* Trace = SDL_getenv("GLIMMERAX_TRACE");
@@ -35,12 +29,9 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         fprintf(stderr, "msgbox: %s: %s\n", Caption, Text);
         fflush(stderr);
     }
-    SDL_Window* Owner = SdlWindowOf(hWnd);
-    Uint32 Kind = BoxKind(uType);
-    if (SdlRetried([&] { return SDL_ShowSimpleMessageBox(Kind, Caption, Text, Owner) == 0; })) return IDOK;
+    SDL_Window* Parent = SdlWindowOf(Owner);
+    Uint32 Kind = BoxKind(Type);
+    if (SdlRetried([&] { return SDL_ShowSimpleMessageBox(Kind, Caption, Text, Parent) == 0; })) return;
     fprintf(stderr, "%s: %s\n", Caption, Text);
     fflush(stderr);
-    return IDOK;
 }
-
-}  // extern "C"

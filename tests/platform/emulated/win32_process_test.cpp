@@ -1,4 +1,5 @@
-// The process side of the SDL layer's Win32 slice, for real: the exit.
+// The process side of the emulated Windows, for real: the exit is the
+// host's, here the scripted host's exit.
 
 #include <gtest/gtest.h>
 

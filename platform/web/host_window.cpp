@@ -1,0 +1,154 @@
+// The window half of the browser's host: the page's canvas as the one
+// surface, its WebGL context, presenting (where a frame yields to the
+// browser), showing, focus, the title and the cursor.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "platform/web/gl_layer.h"
+#include "platform/web/web_host.h"
+
+namespace {
+
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE TheContext;
+
+// The page's copy of the title: the tab's title and the caption line above
+// the canvas, which keeps runs of blanks that a tab title collapses.
+EM_JS(void, WebSetTitle, (const char* Text), {
+    var Title = UTF8ToString(Text);
+    // The page may hold back a title that would show a rate it knows is wrong.
+    if (typeof Module['acceptTitle'] === 'function' && !Module['acceptTitle'](Title)) return;
+    document.title = Title;
+    var Line = document.getElementById('caption');
+    if (Line) Line.textContent = Title;
+});
+
+EM_JS(int, WebCanvasExists, (), { return document.getElementById('canvas') ? 1 : 0; });
+
+EM_JS(void, WebShowCanvas, (int Shown), {
+    var Canvas = document.getElementById('canvas');
+    if (Canvas) Canvas.style.visibility = Shown ? 'visible' : 'hidden';
+    if (Shown) document.body.dataset.state = 'running';
+});
+
+EM_JS(void, WebFocusCanvas, (), {
+    var Canvas = document.getElementById('canvas');
+    if (Canvas) Canvas.focus({preventScroll: true});
+});
+
+EM_JS(void, WebCanvasCursor, (int Shown), {
+    var Canvas = document.getElementById('canvas');
+    if (Canvas) Canvas.style.cursor = Shown ? 'auto' : 'none';
+});
+
+// The test page asks to read frames back after they are shown.
+EM_JS(int, WebKeepsFrames, (), { return Module['keepFrames'] ? 1 : 0; });
+
+// A frame yields to the browser here: by default until the next display
+// refresh, as a browser presents; with Module.unpaced, at once.
+EM_ASYNC_JS(void, WebYieldFrame, (), {
+    if (Module['unpaced']) {
+        await new Promise(function(Resume) {
+            var Channel = new MessageChannel();
+            Channel.port1.onmessage = function() { Resume(); };
+            Channel.port2.postMessage(0);
+        });
+    } else {
+        await new Promise(function(Resume) { requestAnimationFrame(function() { Resume(); }); });
+    }
+    // The page holds the loop (a lost WebGL context) until it can draw again.
+    while (Module['drawingHeld']) await Module['drawingHeld'];
+});
+
+}  // namespace
+
+// The page is there from the start.
+bool HostOpenDisplay() { return true; }
+
+void HostCloseDisplay() {}
+
+// The surface is the page's canvas; the requested size becomes its drawing
+// size (the page scales it to fit, keeping its aspect). Place, frame and
+// a host window mean nothing on a page.
+bool HostCreateSurface(const EmulatedSurface& Surface)
+{
+    if (!WebCanvasExists()) return false;
+    emscripten_set_canvas_element_size(WebCanvasTarget, Surface.Width, Surface.Height);
+    WebShowCanvas(0);
+    WebSetTitle(Surface.Title);
+    WebStartWindowEvents();
+    return true;
+}
+
+void HostDestroySurface() { WebStopWindowEvents(); }
+
+// WebGL's framebuffer is chosen with the context.
+bool HostSetPixelFormat(const EmulatedPixelFormat& Format)
+{
+    (void)Format;
+    return true;
+}
+
+// RGBA colour, double-buffered; WebGL gives 24 depth bits or more, never
+// fewer than the 16 asked for.
+bool HostCreateContext(const EmulatedPixelFormat& Format)
+{
+    EmscriptenWebGLContextAttributes Attributes;
+    emscripten_webgl_init_context_attributes(&Attributes);
+    Attributes.alpha = EM_FALSE;
+    Attributes.depth = Format.Depth > 0 ? EM_TRUE : EM_FALSE;
+    Attributes.stencil = EM_FALSE;
+    Attributes.antialias = EM_FALSE;  // the desktop's format has no multisampling either
+    Attributes.preserveDrawingBuffer = WebKeepsFrames() ? EM_TRUE : EM_FALSE;
+    Attributes.majorVersion = 1;
+    Attributes.minorVersion = 0;
+    TheContext = emscripten_webgl_create_context(WebCanvasTarget, &Attributes);
+    if (TheContext <= 0) {
+        TheContext = 0;
+        return false;
+    }
+    return true;
+}
+
+bool HostMakeContextCurrent(bool Current)
+{
+    if (!Current) {
+        GlLayerDetach();
+        return emscripten_webgl_make_context_current(0) == EMSCRIPTEN_RESULT_SUCCESS;
+    }
+    if (emscripten_webgl_make_context_current(TheContext) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+    return GlLayerAttach();
+}
+
+void HostDeleteContext()
+{
+    if (emscripten_webgl_get_current_context() == TheContext) GlLayerDetach();
+    emscripten_webgl_destroy_context(TheContext);
+    TheContext = 0;
+}
+
+// The browser shows what was drawn once the page's script gives way, so
+// presenting is where the frame loop lets the page run.
+void HostPresent()
+{
+    WebFramePresented();
+    WebYieldFrame();
+}
+
+void HostShowSurface(bool Shown) { WebShowCanvas(Shown ? 1 : 0); }
+
+void HostClientSize(int& Width, int& Height)
+{
+    Width = 0;
+    Height = 0;
+    emscripten_get_canvas_element_size(WebCanvasTarget, &Width, &Height);
+}
+
+// A page cannot put itself in front of others.
+void HostRaiseSurface() {}
+
+void HostFocusSurface() { WebFocusCanvas(); }
+
+void HostSetTitle(const char* Title) { WebSetTitle(Title); }
+
+void HostShowCursor(bool Shown) { WebCanvasCursor(Shown ? 1 : 0); }
