@@ -5,8 +5,8 @@ add_executable(glimmerax_preview_host preview_host.c)
 target_link_libraries(glimmerax_preview_host PRIVATE user32 gdi32 kernel32)
 set_target_properties(glimmerax_preview_host PROPERTIES OUTPUT_NAME preview-host
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/host)
-foreach(CASE settings settings-owner settings-missing run-key run-dash run-click run-move second-run
-             preview preview-colon missing-quiet ignored)
+foreach(CASE settings settings-owner settings-alone run-key run-dash run-click run-move second-run
+             preview preview-colon run-alone ignored)
   add_test(NAME e2e.wine.saver.${CASE}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine_test.sh ${CASE} ${CMAKE_BINARY_DIR}/wine-run.sh
             $<TARGET_FILE:glimmerax_scr> ${CMAKE_BINARY_DIR}/bin ${CMAKE_BINARY_DIR}/wineprefix

@@ -3,12 +3,13 @@
 # form, the full-screen run and each rule that ends it, one run at a time,
 # the preview in a host window (tests' preview-host.exe), the settings box.
 # The screensaver lies in a folder with its pictures and is started from
-# another, as Windows starts it from the system folder.
+# another, as Windows starts it from the system folder; alone in its folder
+# it uses the pictures built into it.
 #
 #   wine_test.sh CASE WINE_RUN SCR PICTURES_DIR PREFIX_FROM PREVIEW_HOST
 #
-# Cases: settings settings-owner settings-missing run-key run-dash run-click
-#        run-move second-run preview preview-colon missing-quiet ignored
+# Cases: settings settings-owner settings-alone run-key run-dash run-click
+#        run-move second-run preview preview-colon run-alone ignored
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
@@ -31,7 +32,7 @@ SAVER_DIR="$E2E_STATE/saver"
 ELSEWHERE="$E2E_STATE/elsewhere"
 mkdir -p "$SAVER_DIR" "$ELSEWHERE"
 cp "$SCR" "$SAVER_DIR/glimmerax.scr"
-if [ "$CASE" != settings-missing ] && [ "$CASE" != missing-quiet ]; then
+if [ "$CASE" != settings-alone ] && [ "$CASE" != run-alone ]; then
   cp "$PICTURES/chrome.bmp" "$PICTURES/background.bmp" "$SAVER_DIR/"
 fi
 
@@ -82,7 +83,7 @@ still_running_after() {
 case "$CASE" in
   settings) saver; expect_box "Glimmerax has no settings." ;;
   settings-owner) saver /c:123456; expect_box "Glimmerax has no settings." ;;
-  settings-missing) saver -C; expect_box "The pictures chrome.bmp and background.bmp are missing" ;;
+  settings-alone) saver -C; expect_box "Glimmerax has no settings." ;;
   run-key)
     saver /s
     ID="$(run_window)"
@@ -145,13 +146,15 @@ case "$CASE" in
     grep -q '^preview passed' "$E2E_LOG" || e2e_fail "the preview's life cycle failed"
     [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "preview-host ended with $E2E_EXIT_CODE"
     ;;
-  missing-quiet)
-    # No pictures: no box, no window, in a run and in a preview.
+  run-alone)
+    # No pictures beside it (a fresh prefix, so none unpacked before
+    # either): the built-in ones, drawn over the whole screen.
     saver /s
-    expect_exit_zero 120
-    saver /p 65556
-    expect_exit_zero 120
+    ID="$(run_window)"
     if grep -q 'msgbox' "$E2E_LOG"; then e2e_fail "a box was shown"; fi
+    e2e_focus "$ID"
+    xdotool key x
+    expect_exit_zero
     ;;
   ignored)
     saver /a
