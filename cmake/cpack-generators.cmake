@@ -1,5 +1,6 @@
 # Read by cpack for each generator: the tarball takes the flat folder, the
-# Debian package the /usr layout; the Windows installer is named -setup.
+# Debian package the /usr layout; the Windows installer is named -setup; the
+# zips (Windows and browser) take what the build installs.
 # Every package is made reproducible (cpack-reproducible.cmake).
 include("${CPACK_GLIMMERAX_SOURCE_DIR}/cmake/cpack-reproducible.cmake")
 if(CPACK_GENERATOR STREQUAL "TGZ")

@@ -2,10 +2,27 @@
 # Delete commands of the installer script, in name order (makensis's own
 # File /r takes the order the file system lists, which differs between
 # machines). A screensaver (*.scr) at the top goes to the system folder
-# instead of the install folder, and the pictures (*.bmp at the top) go
-# there too, since the screensaver reads them from its own folder. The
-# script includes both lists.
+# instead of the install folder, alone: it carries its own pictures, and
+# another program's chrome.bmp there is none of ours. The script includes
+# both lists. The README.txt is the installed copy's, not the zip's.
 set(GLIMMERAX_INST_DIR "${CPACK_TEMPORARY_DIRECTORY}")
+file(COPY_FILE "${CPACK_GLIMMERAX_INSTALLED_README}" "${GLIMMERAX_INST_DIR}/README.txt")
+execute_process(COMMAND touch -d "@$ENV{SOURCE_DATE_EPOCH}" "${GLIMMERAX_INST_DIR}/README.txt"
+  RESULT_VARIABLE GLIMMERAX_STATUS)
+if(NOT GLIMMERAX_STATUS EQUAL 0)
+  message(FATAL_ERROR "could not set the time stamp of the installed README.txt")
+endif()
+# The installer's own pictures, which makensis stores with their time
+# stamps: copies beside the script, stamped like everything else.
+foreach(PICTURE IN LISTS CPACK_GLIMMERAX_PICTURES)
+  get_filename_component(GLIMMERAX_NAME "${PICTURE}" NAME)
+  file(COPY_FILE "${PICTURE}" "${CPACK_TOPLEVEL_DIRECTORY}/${GLIMMERAX_NAME}")
+  execute_process(COMMAND touch -d "@$ENV{SOURCE_DATE_EPOCH}" "${CPACK_TOPLEVEL_DIRECTORY}/${GLIMMERAX_NAME}"
+    RESULT_VARIABLE GLIMMERAX_STATUS)
+  if(NOT GLIMMERAX_STATUS EQUAL 0)
+    message(FATAL_ERROR "could not set the time stamp of ${GLIMMERAX_NAME}")
+  endif()
+endforeach()
 file(GLOB_RECURSE GLIMMERAX_FILES RELATIVE "${GLIMMERAX_INST_DIR}" "${GLIMMERAX_INST_DIR}/*")
 file(GLOB_RECURSE GLIMMERAX_DIRS LIST_DIRECTORIES true RELATIVE "${GLIMMERAX_INST_DIR}" "${GLIMMERAX_INST_DIR}/*")
 list(REMOVE_ITEM GLIMMERAX_DIRS ${GLIMMERAX_FILES})
@@ -15,11 +32,6 @@ list(SORT GLIMMERAX_DIRS)
 set(GLIMMERAX_INSTALL "")
 set(GLIMMERAX_UNINSTALL "")
 set(GLIMMERAX_OUTDIR "")
-set(GLIMMERAX_BESIDE_SCREENSAVER "")
-if(GLIMMERAX_FILES MATCHES "(^|;)[^/;]+\\.scr(;|$)")
-  set(GLIMMERAX_BESIDE_SCREENSAVER ${GLIMMERAX_FILES})
-  list(FILTER GLIMMERAX_BESIDE_SCREENSAVER INCLUDE REGEX "^[^/]+\\.bmp$")
-endif()
 foreach(FILE IN LISTS GLIMMERAX_FILES)
   string(REPLACE "/" "\\" WINFILE "${FILE}")
   get_filename_component(DIR "${WINFILE}" DIRECTORY)
@@ -40,13 +52,6 @@ foreach(FILE IN LISTS GLIMMERAX_FILES)
   string(APPEND GLIMMERAX_INSTALL "  File \"\${INST_DIR}\\${WINFILE}\"\n")
   string(APPEND GLIMMERAX_UNINSTALL "  Delete \"${TARGET_FILE}\"\n")
 endforeach()
-if(GLIMMERAX_BESIDE_SCREENSAVER)
-  string(APPEND GLIMMERAX_INSTALL "  SetOutPath \"$SYSDIR\"\n")
-  foreach(FILE IN LISTS GLIMMERAX_BESIDE_SCREENSAVER)
-    string(APPEND GLIMMERAX_INSTALL "  File \"\${INST_DIR}\\${FILE}\"\n")
-    string(APPEND GLIMMERAX_UNINSTALL "  Delete \"$SYSDIR\\${FILE}\"\n")
-  endforeach()
-endif()
 # Folders deepest first, each removed only when empty.
 list(REVERSE GLIMMERAX_DIRS)
 foreach(DIR IN LISTS GLIMMERAX_DIRS)

@@ -26,6 +26,8 @@ endif()
 configure_file(${GLIMMERAX_PACKAGE_SOURCE}/README.txt.in ${GLIMMERAX_STAGE}/README.txt @ONLY
   NEWLINE_STYLE ${GLIMMERAX_NEWLINES})
 configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${GLIMMERAX_STAGE}/LICENSE.txt COPYONLY)
+# The Linux launcher, which answers --version.
+configure_file(${GLIMMERAX_PACKAGE_SOURCE}/glimmerax-launcher.sh.in ${GLIMMERAX_STAGE}/glimmerax-launcher.sh @ONLY)
 if(WIN32)
   file(READ ${GLIMMERAX_STAGE}/LICENSE.txt GLIMMERAX_LICENSE_TEXT)
   file(CONFIGURE OUTPUT ${GLIMMERAX_STAGE}/LICENSE.txt CONTENT "${GLIMMERAX_LICENSE_TEXT}" NEWLINE_STYLE WIN32)
@@ -38,12 +40,22 @@ if(EMSCRIPTEN)
   # pictures travel inside glimmerax.data.
   string(REGEX REPLACE "." "=" GLIMMERAX_README_RULE_WEB " for the browser")
   configure_file(${GLIMMERAX_PACKAGE_SOURCE}/README-web.txt.in ${GLIMMERAX_STAGE}/README.txt @ONLY)
-  install(FILES ${GLIMMERAX_WEB_DIR}/index.html ${GLIMMERAX_WEB_DIR}/glimmerax.js ${GLIMMERAX_WEB_DIR}/glimmerax.wasm
-    ${GLIMMERAX_WEB_DIR}/glimmerax.data ${GLIMMERAX_WEB_DIR}/glimmerax-offline.html ${GLIMMERAX_STAGE}/README.txt ${GLIMMERAX_STAGE}/LICENSE.txt DESTINATION .)
+  # The zip's files, one a line; cpack-archive.cmake writes them in name order.
+  set(GLIMMERAX_WEB_PACKAGE_FILES
+    ${GLIMMERAX_WEB_DIR}/index.html
+    ${GLIMMERAX_WEB_DIR}/glimmerax.js
+    ${GLIMMERAX_WEB_DIR}/glimmerax.wasm
+    ${GLIMMERAX_WEB_DIR}/glimmerax.data
+    ${GLIMMERAX_WEB_DIR}/glimmerax-offline.html
+    ${GLIMMERAX_STAGE}/README.txt
+    ${GLIMMERAX_STAGE}/LICENSE.txt)
+  install(FILES ${GLIMMERAX_WEB_PACKAGE_FILES} DESTINATION .)
   # The build for browsers without WebAssembly SIMD, which the page falls
   # back to; its pictures are the same glimmerax.data.
   install(FILES ${GLIMMERAX_WEB_DIR}/portable/glimmerax.js ${GLIMMERAX_WEB_DIR}/portable/glimmerax.wasm DESTINATION portable)
   set(CPACK_GENERATOR ZIP)
+  # Reproducible like the others (cpack-generators.cmake).
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cpack-generators.cmake)
   set(CPACK_PACKAGE_FILE_NAME glimmerax-${PROJECT_VERSION}-web)
 elseif(WIN32)
   # Icon and version resource, so Explorer shows them. The window class
@@ -66,7 +78,7 @@ elseif(WIN32)
 else()
   # The tarball: the pictures in one folder, as on Windows, with the
   # launcher the package has, so ./glimmerax starts from any folder.
-  install(PROGRAMS ${GLIMMERAX_PACKAGE_SOURCE}/glimmerax-launcher.sh DESTINATION .
+  install(PROGRAMS ${GLIMMERAX_STAGE}/glimmerax-launcher.sh DESTINATION .
     RENAME glimmerax COMPONENT tarball)
   install(TARGETS glimmerax RUNTIME DESTINATION lib/glimmerax COMPONENT tarball)
   install(FILES ${GLIMMERAX_PICTURE_FILES} ${GLIMMERAX_STAGE}/README.txt ${GLIMMERAX_STAGE}/LICENSE.txt
@@ -87,7 +99,7 @@ else()
     DEPENDS ${GLIMMERAX_STAGE}/glimmerax.6.gz ${GLIMMERAX_STAGE}/changelog.gz)
 
   install(TARGETS glimmerax RUNTIME DESTINATION lib/glimmerax COMPONENT deb)
-  install(PROGRAMS ${GLIMMERAX_PACKAGE_SOURCE}/glimmerax-launcher.sh DESTINATION bin
+  install(PROGRAMS ${GLIMMERAX_STAGE}/glimmerax-launcher.sh DESTINATION bin
     RENAME glimmerax COMPONENT deb)
   install(FILES ${GLIMMERAX_PICTURE_FILES} DESTINATION share/glimmerax COMPONENT deb)
   install(FILES ${GLIMMERAX_PACKAGE_SOURCE}/glimmerax.desktop DESTINATION share/applications COMPONENT deb)

@@ -28,8 +28,12 @@ if(WIN32)
   # The settings dialog's control numbers come from saver/settings_ids.h.
   target_include_directories(glimmerax_scr PRIVATE ${CMAKE_SOURCE_DIR})
   set_source_files_properties(${CMAKE_BINARY_DIR}/package-files/glimmerax-scr.rc PROPERTIES
-    OBJECT_DEPENDS ${GLIMMERAX_ICON_DIR}/glimmerax.ico)
-  add_dependencies(glimmerax_scr glimmerax_icon)
+    OBJECT_DEPENDS "${GLIMMERAX_ICON_DIR}/glimmerax.ico;${CMAKE_BINARY_DIR}/bin/chrome.bmp;${CMAKE_BINARY_DIR}/bin/background.bmp")
+  # The two pictures ride inside it too (the .rc's RCDATA), for a lone
+  # glimmerax.scr in the system folder or anywhere else.
+  target_sources(glimmerax_scr PRIVATE ${CMAKE_SOURCE_DIR}/saver/builtin_pictures.cpp)
+  target_compile_definitions(glimmerax_saver PRIVATE GLIMMERAX_SAVER_BUILTIN_PICTURES)
+  add_dependencies(glimmerax_scr glimmerax_icon glimmerax_textures)
   # Beside the program in the zip: right-click, Install.
   install(TARGETS glimmerax_scr RUNTIME DESTINATION .)
 else()

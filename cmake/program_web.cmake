@@ -13,12 +13,12 @@ set(GLIMMERAX_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 target_compile_options(glimmerax_core PRIVATE -msimd128 -msse2)
 
 # The pictures are preloaded into the in-memory file system's root, the
-# working directory.
+# working directory (quoted, for a build folder whose path has spaces).
 glimmerax_program(glimmerax SHELL glimmerax_shell ENTRY platform/web/main.cpp SIDE glimmerax_side_web)
 set_target_properties(glimmerax PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${GLIMMERAX_WEB_DIR})
 target_link_options(glimmerax PRIVATE
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/bin/chrome.bmp@/chrome.bmp"
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/bin/background.bmp@/background.bmp")
+  "SHELL:--preload-file \"${CMAKE_BINARY_DIR}/bin/chrome.bmp@/chrome.bmp\""
+  "SHELL:--preload-file \"${CMAKE_BINARY_DIR}/bin/background.bmp@/background.bmp\"")
 set_property(TARGET glimmerax APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_BINARY_DIR}/bin/chrome.bmp ${CMAKE_BINARY_DIR}/bin/background.bmp)
 
@@ -32,8 +32,8 @@ glimmerax_program(glimmerax_single SHELL glimmerax_shell ENTRY platform/web/main
 set_target_properties(glimmerax_single PROPERTIES OUTPUT_NAME glimmerax SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${GLIMMERAX_SINGLE_DIR})
 target_link_options(glimmerax_single PRIVATE -sSINGLE_FILE=1
-  "SHELL:--embed-file ${CMAKE_BINARY_DIR}/bin/chrome.bmp@/chrome.bmp"
-  "SHELL:--embed-file ${CMAKE_BINARY_DIR}/bin/background.bmp@/background.bmp")
+  "SHELL:--embed-file \"${CMAKE_BINARY_DIR}/bin/chrome.bmp@/chrome.bmp\""
+  "SHELL:--embed-file \"${CMAKE_BINARY_DIR}/bin/background.bmp@/background.bmp\"")
 set_property(TARGET glimmerax_single APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_BINARY_DIR}/bin/chrome.bmp ${CMAKE_BINARY_DIR}/bin/background.bmp)
 add_custom_command(

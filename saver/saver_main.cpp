@@ -14,6 +14,9 @@
 #include "saver/rate_overlay.h"
 #include "saver/saver_window.h"
 #include "saver/settings_dialog.h"
+#ifdef GLIMMERAX_SAVER_BUILTIN_PICTURES
+#include "saver/builtin_pictures.h"
+#endif
 
 namespace {
 
@@ -32,7 +35,8 @@ bool PicturesHere() { return FileExists("chrome.bmp") && FileExists("background.
 // The renderer reads its pictures from the current folder, and a
 // screensaver is started from the system's: so the current folder becomes
 // the program's own. An installed Linux mode finds them through
-// GLIMMERAX_SAVER_PICTURES, relative to its own folder.
+// GLIMMERAX_SAVER_PICTURES, relative to its own folder; glimmerax.scr alone
+// in its folder falls back on the copies built into it.
 bool FindPictures()
 {
     char Path[1024];
@@ -49,6 +53,9 @@ bool FindPictures()
     char Other[1200];
     snprintf(Other, sizeof Other, "%s%s", Path, GLIMMERAX_SAVER_PICTURES);
     if (SetCurrentDirectoryA(Other) && PicturesHere()) return true;
+#endif
+#ifdef GLIMMERAX_SAVER_BUILTIN_PICTURES
+    if (UnpackBuiltInPictures()) return true;
 #endif
     return false;
 }

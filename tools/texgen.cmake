@@ -46,10 +46,11 @@ add_custom_command(
 add_custom_target(glimmerax_textures ALL DEPENDS ${GLIMMERAX_PICTURES})
 
 # The application icon, a chrome blob: the Windows program's icon resource
-# and the Debian package's menu icon.
+# and the Debian package's menu icon; beside it the installer's pictures.
 set(GLIMMERAX_ICON_DIR ${CMAKE_BINARY_DIR}/icon)
 set(GLIMMERAX_ICONS ${GLIMMERAX_ICON_DIR}/glimmerax.ico
-  ${GLIMMERAX_ICON_DIR}/glimmerax-48.png ${GLIMMERAX_ICON_DIR}/glimmerax-256.png)
+  ${GLIMMERAX_ICON_DIR}/glimmerax-48.png ${GLIMMERAX_ICON_DIR}/glimmerax-256.png
+  ${GLIMMERAX_ICON_DIR}/glimmerax-header.bmp ${GLIMMERAX_ICON_DIR}/glimmerax-welcome.bmp)
 add_custom_command(
   OUTPUT ${GLIMMERAX_ICONS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GLIMMERAX_ICON_DIR}

@@ -4,7 +4,9 @@
 //   texgen OUTPUT_DIR             writes OUTPUT_DIR/chrome.bmp and OUTPUT_DIR/background.bmp
 //   texgen OUTPUT_DIR --preview   also writes preview.bmp: blobs in chrome over the backdrop
 //   texgen --icon ICON_DIR        writes the application icon: glimmerax.ico (16, 32, 48
-//                                 and 256 pixels) and glimmerax-48.png, glimmerax-256.png
+//                                 and 256 pixels) and glimmerax-48.png, glimmerax-256.png,
+//                                 and the installer's pictures glimmerax-header.bmp and
+//                                 glimmerax-welcome.bmp
 //
 // The output is the same byte for byte on every build: only + - * / and sqrt
 // (all exactly rounded) touch the colours, exp and log are our own, noise and
@@ -649,6 +651,43 @@ bool WriteIco(const std::string& Directory, const Texture& Chrome)
     return Ok;
 }
 
+// The Windows installer's header picture: a strip of the backdrop with the
+// icon's blobs at its right end, where the installer shows it (150 x 57;
+// 152 wide so the BMP rows need no fill bytes).
+bool WriteHeader(const std::string& Directory, const Texture& Chrome)
+{
+    const int Width = 152, Height = 57;
+    std::vector<uint8_t> Rgb = Quantize(MakeBackground(Width, Height), 0x4EADu);
+    std::vector<uint8_t> Blob = MakeIcon(Height, Chrome);
+    const int Left = Width - Height - 2;
+    for (int j = 0; j < Height; j++) {
+        for (int i = 0; i < Height; i++) {
+            const uint8_t* In = &Blob[(static_cast<size_t>(j) * Height + i) * 4];
+            uint8_t* Out = &Rgb[(static_cast<size_t>(j) * Width + Left + i) * 3];
+            for (int k = 0; k < 3; k++) Out[k] = static_cast<uint8_t>((In[k] * In[3] + Out[k] * (255 - In[3]) + 127) / 255);
+        }
+    }
+    return WriteBmp(Directory + "/glimmerax-header.bmp", Width, Height, Rgb);
+}
+
+// The installer's welcome and finish pages: the backdrop upright, the
+// blobs large in its middle (164 x 314, the size those pages show).
+bool WriteWelcome(const std::string& Directory, const Texture& Chrome)
+{
+    const int Width = 164, Height = 314, Size = 140;
+    std::vector<uint8_t> Rgb = Quantize(MakeBackground(Width, Height), 0x3E1Cu);
+    std::vector<uint8_t> Blob = MakeIcon(Size, Chrome);
+    const int Left = (Width - Size) / 2, Bottom = (Height - Size) / 2;
+    for (int j = 0; j < Size; j++) {
+        for (int i = 0; i < Size; i++) {
+            const uint8_t* In = &Blob[(static_cast<size_t>(j) * Size + i) * 4];
+            uint8_t* Out = &Rgb[(static_cast<size_t>(Bottom + j) * Width + Left + i) * 3];
+            for (int k = 0; k < 3; k++) Out[k] = static_cast<uint8_t>((In[k] * In[3] + Out[k] * (255 - In[3]) + 127) / 255);
+        }
+    }
+    return WriteBmp(Directory + "/glimmerax-welcome.bmp", Width, Height, Rgb);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -658,7 +697,7 @@ int main(int argc, char** argv)
         return 2;
     }
     Texture Chrome = {256, 256, Quantize(MakeChrome(256), 0x5EEDu)};
-    if (strcmp(argv[1], "--icon") == 0) return WriteIco(argv[2], Chrome) ? 0 : 1;
+    if (strcmp(argv[1], "--icon") == 0) return WriteIco(argv[2], Chrome) && WriteHeader(argv[2], Chrome) && WriteWelcome(argv[2], Chrome) ? 0 : 1;
 
     std::string Directory = argv[1];
     bool Preview = argc > 2 && strcmp(argv[2], "--preview") == 0;

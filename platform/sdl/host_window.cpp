@@ -65,10 +65,24 @@ SDL_Window* MakeSdlWindow(const Surface& S, const char* Title, const EmulatedPix
     return SDL_CreateWindow(Title, S.X, S.Y, S.Width, S.Height, S.SdlFlags);
 }
 
+// Without XDG_RUNTIME_DIR (and without an absolute WAYLAND_DISPLAY) no
+// Wayland compositor can be reached, and libwayland says so on stderr at
+// each of SDL's probes, before the program's own line: so SDL is not sent
+// looking for one then, unless someone chose the drivers.
+void SkipUnreachableWayland()
+{
+    const char* Runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* Wayland = SDL_getenv("WAYLAND_DISPLAY");
+    bool Reachable = (Runtime != nullptr && Runtime[0] == '/') || (Wayland != nullptr && Wayland[0] == '/');
+    if (!Reachable && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen,dummy");
+}
+
 // SDL falls back to drivers that show nothing; a program nobody can see or
 // stop is no window, unless someone asked for such a driver.
 bool StartVideo()
 {
+    SkipUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SdlNoteFailure("no display");
         return false;

@@ -1,6 +1,6 @@
 // Process entry on Linux: hands over to WinMain as Windows would, with the
 // command line after the program's name, and tells SDL's reason for a
-// failed window on stderr.
+// failed window in a last box and on stderr.
 
 #include <cstdio>
 #include <cstring>
@@ -22,9 +22,13 @@ int main(int argc, char** argv)
     }
     CommandLine[Length] = '\0';
     const int Code = WinMain(GetModuleHandleA(nullptr), nullptr, CommandLine, SW_SHOW);
-    // The boxes name the step that failed; a user in a terminal also
-    // learns SDL's reason, which is what to fix.
+    // The boxes name the step that failed; SDL's reason is what to fix: a
+    // box after them for a start from the menu, where nobody reads stderr
+    // (none when there is no display to show it on), and a line for a
+    // terminal.
     if (Code != 0 && SdlFailureReason()[0] != '\0') {
+        if (strncmp(SdlFailureReason(), "no display", 10) != 0)
+            MessageBoxA(nullptr, SdlFailureReason(), "Error", MB_OK | MB_ICONERROR);
         fprintf(stderr, "glimmerax: %s\n", SdlFailureReason());
         fflush(stderr);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A window that cannot be made: the boxes in their order, then exit code 2
-# (never 0, which would report success); the Linux program also prints
-# SDL's reason on stderr, one line after the boxes.
+# (never 0, which would report success); the Linux program also shows
+# SDL's reason in a last box (when there is a display) and prints it on
+# stderr, one line after the boxes, and nothing else comes on stderr.
 #
 #   setup_failure_test.sh --native|--wine [--wineprefix-from DIR] --pictures DIR CASE -- COMMAND...
 #
@@ -70,13 +71,17 @@ dismiss_boxes() {
 
 case "$CASE" in
   no-display)
-    e2e_start_program "$RUN" env -u DISPLAY -u WAYLAND_DISPLAY "$@"
+    # Without XDG_RUNTIME_DIR too, as on a bare console or under cron.
+    e2e_start_program "$RUN" env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$@"
     expect_exit_two
     if [ "$SIDE" = native ]; then
       [ "$(boxes)" = "Failed to register the window class!" ] || e2e_fail "boxes: $(boxes | tr '\n' '|')"
       grep -qx 'Error: Failed to register the window class!' "$E2E_LOG" ||
         e2e_fail "the box was not written on stderr"
       expect_reason 'no display: .*(neither DISPLAY nor WAYLAND_DISPLAY is set)'
+      # The program's own lines alone: the box's and the reason.
+      OTHERS="$(grep -v -e '^msgbox: ' -e '^Error: Failed to register the window class!$' -e '^glimmerax: no display: ' "$E2E_LOG" || true)"
+      [ -z "$OTHERS" ] || e2e_fail "lines on stderr that are not the program's: $OTHERS"
     else
       grep -q 'no driver could be loaded' "$E2E_LOG" || e2e_fail "Wine did not fail for want of a display"
     fi
@@ -88,7 +93,10 @@ case "$CASE" in
     dismiss_boxes
     expect_exit_two
     if [ "$SIDE" = native ]; then
-      EXPECTED=$'Release of rendering context failed!\nUnable to create window!'
+      # The third box is the reason, for a start from the menu.
+      REASON="$(sed -n 's/^glimmerax: //p' "$E2E_LOG")"
+      [[ "$REASON" == "no OpenGL window: "* ]] || e2e_fail "no reason on stderr: '$REASON'"
+      EXPECTED=$'Release of rendering context failed!\nUnable to create window!\n'"$REASON"
     else
       EXPECTED=$'Release of rendering context failed!\nUnable to find a suitable pixel format'
     fi
@@ -100,4 +108,4 @@ esac
 if grep -qE 'ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:' "$E2E_LOG"; then
   e2e_fail "sanitizer report in the program's output"
 fi
-echo "PASS: $SIDE $CASE: exit code 2$([ "$SIDE" = native ] && echo ", SDL's reason on stderr")"
+echo "PASS: $SIDE $CASE: exit code 2$([ "$SIDE" = native ] && echo ", SDL's reason in a box and on stderr")"

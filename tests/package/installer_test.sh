@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a prefix of its own: a silent install
 # (/S) puts the program and its pictures in Program Files\Glimmerax, a
-# Start-menu entry, an Add/Remove Programs entry, and the screensaver with
-# its pictures in the system folder when the build makes one; the program,
+# Start-menu entry, an Add/Remove Programs entry, and the screensaver alone
+# (it carries its pictures) in the system folder when the build makes one;
+# the installed README.txt is the installed copy's; the program,
 # started through the Start-menu entry, shows its title with the rate and
 # Escape ends it with 0; the silent uninstall, run as that entry's
 # QuietUninstallString says, leaves no file, folder or registry key behind
@@ -60,24 +61,25 @@ EXPECTED=(LICENSE.txt README.txt Uninstall.exe background.bmp chrome.bmp glimmer
   e2e_fail "no install folder Program Files\\Glimmerax"
 package_expect_listing "$E2E_STATE/installed" "${EXPECTED[@]}"
 grep -q "Glimmerax $VERSION" "$INSTALLED/README.txt" || e2e_fail "the installed README.txt does not name version $VERSION"
+grep -q 'put here by the Glimmerax installer' "$INSTALLED/README.txt" || e2e_fail "the installed README.txt is not the installed copy's"
+if grep -qiE 'unzip|nothing to install' "$INSTALLED/README.txt"; then e2e_fail "the installed README.txt tells how to unzip"; fi
 
 find "$DRIVE_C" -iname 'Glimmerax.lnk' >"$E2E_STATE/shortcuts"
 [ "$(wc -l <"$E2E_STATE/shortcuts")" = 1 ] || e2e_fail "not one Start-menu entry: $(cat "$E2E_STATE/shortcuts")"
 SHORTCUT="$(cat "$E2E_STATE/shortcuts")"
 [[ "$SHORTCUT" == */"Start Menu/Programs/Glimmerax.lnk" ]] || e2e_fail "the shortcut is not in a Start menu: $SHORTCUT"
 
-# The screensaver reads its pictures from its own folder.
+# The screensaver carries its pictures: none go into the system folder.
 find "$DRIVE_C" -iname 'glimmerax.scr' >"$E2E_STATE/screensavers"
 if [ "$WITH_SCREENSAVER" = 1 ]; then
   [ "$(cat "$E2E_STATE/screensavers")" = "$SYSTEM/glimmerax.scr" ] ||
     e2e_fail "the screensaver is not (only) in the system folder: $(cat "$E2E_STATE/screensavers")"
-  for PICTURE in chrome.bmp background.bmp; do
-    cmp -s "$SYSTEM/$PICTURE" "$INSTALLED/$PICTURE" || e2e_fail "no $PICTURE beside the screensaver"
-  done
 else
   [ ! -s "$E2E_STATE/screensavers" ] || e2e_fail "a screensaver the build did not make: $(cat "$E2E_STATE/screensavers")"
-  [ ! -e "$SYSTEM/chrome.bmp" ] || e2e_fail "pictures in the system folder without a screensaver"
 fi
+for PICTURE in chrome.bmp background.bmp; do
+  [ ! -e "$SYSTEM/$PICTURE" ] || e2e_fail "$PICTURE was put in the system folder"
+done
 
 [ "$(reg_value DisplayName)" = Glimmerax ] || e2e_fail "the uninstall entry has no DisplayName Glimmerax"
 [ "$(reg_value DisplayVersion)" = "$VERSION" ] || e2e_fail "the uninstall entry has no DisplayVersion $VERSION"

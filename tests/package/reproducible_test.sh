@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The packages are reproducible: the builds scripts/package.sh makes (the
-# run-cross and run presets), each configured, built and packed twice in
-# separate folders under a different umask, time zone and locale, give the
-# same bytes for the zip, the installer, the tarball and the Debian package.
+# run-cross and run presets, and the browser build without its tests), each
+# configured, built and packed twice in separate folders under a different
+# umask, time zone and locale, give the same bytes for all five packages:
+# the zip, the installer, the tarball, the Debian package and the web zip.
 # cpack itself runs under umask 022, as package.sh runs it: CPack's Debian
 # writer gives the package's own control members the umask's modes.
 # Their time stamps are the last commit's, or SOURCE_DATE_EPOCH when it is
@@ -17,16 +18,19 @@ trap 'rm -rf "$WORK"' EXIT
 unset SOURCE_DATE_EPOCH
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# make_packages DIR UMASK TZ LOCALE: both builds into DIR/out.
+# make_packages DIR UMASK TZ LOCALE: the three builds into DIR/out.
 make_packages() {
-  local dir="$1" preset
+  local dir="$1" preset options
   mkdir -p "$dir/out"
-  for preset in run-cross run; do
+  for preset in run-cross run web; do
+    options=()
+    # As scripts/package.sh builds the page: its tests need Chromium.
+    [ "$preset" != web ] || options=(-DGLIMMERAX_TESTS=OFF)
     (
       umask "$2"
       export TZ="$3" LC_ALL="$4"
       cd "$SOURCE"
-      cmake --preset "$preset" -B "$dir/$preset" >"$dir/$preset.log" 2>&1 &&
+      cmake --preset "$preset" -B "$dir/$preset" "${options[@]}" >"$dir/$preset.log" 2>&1 &&
         cmake --build "$dir/$preset" --parallel 2 >>"$dir/$preset.log" 2>&1 &&
         cd "$dir/$preset" && (umask 022 && cpack -B "$dir/out") >>"$dir/$preset.log" 2>&1
     ) || { cat "$dir/$preset.log" >&2; fail "the $preset packages could not be made in $dir"; }
@@ -41,7 +45,7 @@ FIRST="$WORK/first/out"
 SECOND="$WORK/second copy, elsewhere/out"
 
 PACKAGES=("glimmerax-$VERSION-win32.zip" "glimmerax-$VERSION-win32-setup.exe"
-  "glimmerax-$VERSION-linux-x86_64.tar.gz" "glimmerax_${VERSION}_amd64.deb")
+  "glimmerax-$VERSION-linux-x86_64.tar.gz" "glimmerax_${VERSION}_amd64.deb" "glimmerax-$VERSION-web.zip")
 [ "$(ls "$FIRST")" = "$(printf '%s\n' "${PACKAGES[@]}" | LC_ALL=C sort)" ] || fail "the packages made: $(ls "$FIRST" | tr '\n' ' ')"
 for PACKAGE in "${PACKAGES[@]}"; do
   if ! cmp "$FIRST/$PACKAGE" "$SECOND/$PACKAGE"; then
@@ -81,4 +85,4 @@ for CASE in "SOURCE_DATE_EPOCH=1000000000:1000000000" "GIT_DIR=/nonexistent:$REL
 done
 
 bash "$HERE/hardening_test.sh" "$SECOND/$DEB" "$SECOND/$TARBALL"
-echo "PASS: two builds of one commit give the same bytes for all four packages"
+echo "PASS: two builds of one commit give the same bytes for all five packages"

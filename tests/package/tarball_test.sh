@@ -26,5 +26,23 @@ if grep -q $'\r' "$DIR/README.txt"; then e2e_fail "README.txt has Windows line e
 package_run_and_escape "$DIR" ./glimmerax
 # The launcher finds the pictures from any folder, here the one above.
 package_run_and_escape "$UNPACKED" "./$TOP/glimmerax"
-cmp -s "$DIR/glimmerax" "$HERE/../../cmake/package/glimmerax-launcher.sh" || e2e_fail "not the package's launcher"
-echo "PASS: the tarball holds its files and its launcher starts the program from its folder and from the one above"
+sed "s/@PROJECT_VERSION@/$VERSION/g" "$HERE/../../cmake/package/glimmerax-launcher.sh.in" | cmp -s - "$DIR/glimmerax" ||
+  e2e_fail "not the package's launcher"
+
+# The launcher answers these itself, at once, without starting the demo
+# (no display either, so a demo started by mistake fails rather than waits).
+LAUNCHER_CASES=(
+  "--help|^usage: glimmerax \[--help \| --version\]$"
+  "-h|^usage: glimmerax "
+  "--version|^glimmerax $VERSION$"
+)
+for CASE in "${LAUNCHER_CASES[@]}"; do
+  OPTION="${CASE%%|*}" PATTERN="${CASE#*|}"
+  STATUS=0
+  timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY "$DIR/glimmerax" "$OPTION" >"$E2E_STATE/out" 2>"$E2E_STATE/err" || STATUS=$?
+  [ "$STATUS" = 0 ] || e2e_fail "glimmerax $OPTION: exit code $STATUS, expected 0 ($(cat "$E2E_STATE/err"))"
+  [ ! -s "$E2E_STATE/err" ] || e2e_fail "glimmerax $OPTION wrote on stderr: $(cat "$E2E_STATE/err")"
+  head -n 1 "$E2E_STATE/out" | grep -Eq -- "$PATTERN" || e2e_fail "glimmerax $OPTION printed: $(head -n 3 "$E2E_STATE/out")"
+done
+[ "$(wc -l <"$E2E_STATE/out")" = 1 ] || e2e_fail "--version printed more than one line"
+echo "PASS: the tarball holds its files, its launcher starts the program from its folder and from the one above and answers --help and --version"

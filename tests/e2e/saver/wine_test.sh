@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # glimmerax.scr under Wine on a virtual display of its own: every argument
 # form, the full-screen run and each rule that ends it, one run at a time,
-# the preview in a host window (tests' preview-host.exe), the settings box.
+# the preview in a host window (tests' preview-host.exe), the settings dialog.
 # The screensaver lies in a folder with its pictures and is started from
-# another, as Windows starts it from the system folder.
+# another, as Windows starts it from the system folder; alone in its folder
+# it uses the pictures built into it.
 #
 #   wine_test.sh CASE WINE_RUN SCR PICTURES_DIR PREFIX_FROM PREVIEW_HOST DISPLAY_CHANGE
 #
-# Cases: settings settings-owner settings-missing settings-choose run-key
+# Cases: settings settings-owner settings-alone settings-choose run-key
 #        run-dash run-click run-move second-run preview preview-colon
-#        preview-top-level preview-desktop run-display-change missing-quiet ignored
+#        preview-top-level preview-desktop run-display-change run-alone ignored
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
@@ -33,7 +34,7 @@ SAVER_DIR="$E2E_STATE/saver"
 ELSEWHERE="$E2E_STATE/elsewhere"
 mkdir -p "$SAVER_DIR" "$ELSEWHERE"
 cp "$SCR" "$SAVER_DIR/glimmerax.scr"
-if [ "$CASE" != settings-missing ] && [ "$CASE" != missing-quiet ]; then
+if [ "$CASE" != settings-alone ] && [ "$CASE" != run-alone ]; then
   cp "$PICTURES/chrome.bmp" "$PICTURES/background.bmp" "$SAVER_DIR/"
 fi
 
@@ -58,15 +59,6 @@ press_until_gone() {
       sleep 0.2
     done
   done
-}
-
-# A message box: its text, and Return closes it.
-expect_box() {
-  local box
-  box="$(e2e_wait_window '^Glimmerax$' "$E2E_START_TIMEOUT")"
-  e2e_expect_box_text "$1"
-  press_until_gone "$box" Return
-  expect_exit_zero
 }
 
 # The settings dialog: shown, then closed with KEY (Return is OK, Escape Cancel).
@@ -174,7 +166,7 @@ case "$CASE" in
     awk -v c="$CHROME" -v w="$WIREFRAME" 'BEGIN { exit !(c > 0.9 && w < 0.3) }' ||
       e2e_fail "the chosen look was not drawn (lit: chrome $CHROME, wireframe $WIREFRAME)"
     ;;
-  settings-missing) saver -C; expect_box "The pictures chrome.bmp and background.bmp are missing" ;;
+  settings-alone) saver -C; expect_dialog Escape ;;
   run-key)
     saver /s
     ID="$(run_window)"
@@ -267,13 +259,15 @@ case "$CASE" in
       grep -q '^display change followed' "$E2E_STATE/change.log" || e2e_fail "the run did not follow the screen to ${SIZE/ /x}"
     done
     ;;
-  missing-quiet)
-    # No pictures: no box, no window, in a run and in a preview.
+  run-alone)
+    # No pictures beside it (a fresh prefix, so none unpacked before
+    # either): the built-in ones, drawn over the whole screen.
     saver /s
-    expect_exit_zero 120
-    saver /p 65556
-    expect_exit_zero 120
+    ID="$(run_window)"
     if grep -q 'msgbox' "$E2E_LOG"; then e2e_fail "a box was shown"; fi
+    e2e_focus "$ID"
+    xdotool key x
+    expect_exit_zero
     ;;
   ignored)
     saver /a
