@@ -15,12 +15,13 @@ if(NOT TARGET OpenGL::GLU)
 endif()
 
 # One host file per area of the emulated Windows it stands under.
-glimmerax_emulated_sources(GLIMMERAX_SDL_EMULATED ${GLIMMERAX_EMULATED_AREAS} saver)
+glimmerax_emulated_sources(GLIMMERAX_SDL_EMULATED ${GLIMMERAX_EMULATED_AREAS} saver settings)
 add_library(glimmerax_sdl STATIC ${GLIMMERAX_SDL_EMULATED}
   ${CMAKE_SOURCE_DIR}/platform/sdl/host_messagebox.cpp
   ${CMAKE_SOURCE_DIR}/platform/sdl/host_messages.cpp
   ${CMAKE_SOURCE_DIR}/platform/sdl/host_process.cpp
   ${CMAKE_SOURCE_DIR}/platform/sdl/host_saver.cpp
+  ${CMAKE_SOURCE_DIR}/platform/sdl/host_settings.cpp
   ${CMAKE_SOURCE_DIR}/platform/sdl/host_window.cpp)
 target_include_directories(glimmerax_sdl PUBLIC ${CMAKE_SOURCE_DIR})
 # The saver area asks the X server about host windows directly. Xlib is

@@ -20,6 +20,9 @@
 //   saver       what the screensaver needs besides: the virtual screen, a
 //               host window's size and life, the module's folder, the
 //               one-instance mutex
+//   settings    the screensaver's settings and pacing: the per-user
+//               registry, the settings dialog, Sleep, the swap interval
+//               (wglGetProcAddress), a host window's style
 
 #if defined(_WIN32) && !defined(GLIMMERAX_OWN_WIN32)
 
@@ -73,6 +76,9 @@ typedef struct HICON__* HICON;
 typedef HICON HCURSOR;
 typedef struct HBRUSH__* HBRUSH;
 typedef struct HMENU__* HMENU;
+typedef struct HKEY__* HKEY;
+typedef DWORD REGSAM;
+typedef intptr_t INT_PTR;
 
 #ifndef FALSE
 #define FALSE 0
@@ -83,6 +89,8 @@ typedef struct HMENU__* HMENU;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef INT_PTR(WINAPI* PROC)(void);
 
 struct WNDCLASSA {
     UINT style;
@@ -257,6 +265,9 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define WM_LBUTTONDOWN 0x0201
 #define WM_RBUTTONDOWN 0x0204
 #define WM_MBUTTONDOWN 0x0207
+#define WM_DISPLAYCHANGE 0x007E
+#define WM_INITDIALOG 0x0110
+#define WM_COMMAND 0x0111
 #define WA_INACTIVE 0
 #define SC_SCREENSAVE 0xF140
 
@@ -284,6 +295,28 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define MB_OK 0x00000000L
 #define MB_ICONERROR 0x00000010L
 #define IDOK 1
+#define IDCANCEL 2
+
+// Dialog buttons
+#define BST_UNCHECKED 0x0000
+#define BST_CHECKED 0x0001
+
+// GetWindowLongA
+#define GWL_STYLE (-16)
+
+// The registry
+#define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)((LONG)0x80000001))
+#define KEY_QUERY_VALUE 0x0001
+#define KEY_SET_VALUE 0x0002
+#define KEY_READ 0x20019
+#define KEY_WRITE 0x20006
+#define REG_OPTION_NON_VOLATILE 0x00000000L
+#define REG_DWORD 4
+#define ERROR_SUCCESS 0L
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_MORE_DATA 234L
 
 // Pixel formats
 #define PFD_DOUBLEBUFFER 0x00000001
@@ -329,6 +362,18 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName);
 HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCSTR lpName);
 DWORD WINAPI GetLastError(void);
+void WINAPI Sleep(DWORD dwMilliseconds);
+
+// advapi32
+LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, HKEY* phkResult);
+LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
+                            REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, HKEY* phkResult,
+                            LPDWORD lpdwDisposition);
+LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, BYTE* lpData,
+                             LPDWORD lpcbData);
+LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                           DWORD cbData);
+LONG WINAPI RegCloseKey(HKEY hKey);
 
 // user32
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
@@ -359,6 +404,15 @@ BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect);
 BOOL WINAPI IsWindow(HWND hWnd);
 BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
 HWND WINAPI GetDesktopWindow(void);
+LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex);
+INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam);
+BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult);
+BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
+UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton);
+BOOL WINAPI SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
+UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
 
 // gdi32
 int WINAPI ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* ppfd);
@@ -369,6 +423,7 @@ BOOL WINAPI SwapBuffers(HDC hdc);
 HGLRC WINAPI wglCreateContext(HDC hdc);
 BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc);
 BOOL WINAPI wglDeleteContext(HGLRC hglrc);
+PROC WINAPI wglGetProcAddress(LPCSTR lpszProc);
 
 }  // extern "C"
 

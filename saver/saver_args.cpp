@@ -1,10 +1,12 @@
-// The screensaver's command line, in the Windows forms and the XScreenSaver flags.
+// The screensaver's command line, in the Windows forms and the XScreenSaver options.
 
 #include "saver/saver_args.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "iso/lattice.h"
 
 namespace {
 
@@ -44,11 +46,24 @@ bool IsFlag(const char* Arg, const char* Name)
     return strcmp(Body, Name) == 0;
 }
 
+// A whole decimal number from Low to High, or false.
+bool ParseNumber(const char* Text, long Low, long High, long& Value)
+{
+    if (Text == nullptr || *Text < '0' || *Text > '9') return false;
+    char* End = nullptr;
+    long Parsed = strtol(Text, &End, 10);
+    if (*End != '\0' || Parsed < Low || Parsed > High) return false;
+    Value = Parsed;
+    return true;
+}
+
+SaverArgs Base(SaverMode Mode) { return SaverArgs{Mode, nullptr, false, DefaultSaverOptions(), false, false}; }
+
 }  // namespace
 
 SaverArgs ParseSaverCommandLine(const char* CommandLine)
 {
-    SaverArgs Args = {SaverSettings, nullptr, false, false};
+    SaverArgs Args = Base(SaverSettings);
     const char* Text = CommandLine != nullptr ? CommandLine : "";
     while (IsBlank(*Text)) Text++;
     // Double-clicked, or "Configure" on old Windows: the settings.
@@ -63,6 +78,7 @@ SaverArgs ParseSaverCommandLine(const char* CommandLine)
     case 'l': case 'L':  // the preview's older name
         Args.Window = ParseHandle(Text + 1);
         Args.Mode = Args.Window != nullptr ? SaverPreview : SaverIgnored;
+        Args.HostMustBeChild = true;
         return Args;
     case 's': case 'S':
         Args.Mode = SaverRun;
@@ -75,30 +91,63 @@ SaverArgs ParseSaverCommandLine(const char* CommandLine)
     }
 }
 
+const char SaverHelpText[] =
+    "usage: glimmerax-saver [--root | --window-id ID | --window] [--look LOOK] [--grid N]\n"
+    "                       [--fps] [--delay USEC] [--help]\n"
+    "Three chrome blobs melting into one another: an XScreenSaver display mode.\n"
+    "  --root           draw on $XSCREENSAVER_WINDOW, or the root window without it\n"
+    "  --window-id ID   draw into the X window ID (hex with 0x, or decimal)\n"
+    "  --window         draw in a window of its own, ended by a key or the mouse (default)\n"
+    "  --look LOOK      chrome (default), shaded, flat or wireframe\n"
+    "  --grid N         the lattice's resolution, 5 to 50 (default 25)\n"
+    "  --fps            draw the frame rate in the lower left corner\n"
+    "  --delay USEC     at least USEC microseconds a frame, 0 to 1000000; 0 draws as\n"
+    "                   fast as it can (default 16667: 60 frames a second at most)\n"
+    "  --help           print this and exit\n";
+
 SaverArgs ParseXScreenSaverArgs(int Count, const char* const* Args, const char* ScreensaverWindow)
 {
     // A mode started by hand opens a window of its own, as the daemon's
     // other modes do.
-    SaverArgs Result = {SaverWindowed, nullptr, false, false};
+    SaverArgs Result = Base(SaverWindowed);
     for (int Index = 1; Index < Count; Index++) {
         const char* Arg = Args[Index];
-        if (IsFlag(Arg, "root")) {
+        const char* Value = Index + 1 < Count ? Args[Index + 1] : nullptr;
+        long Number = 0;
+        if (IsFlag(Arg, "help") || IsFlag(Arg, "h")) {
+            return Base(SaverHelp);
+        } else if (IsFlag(Arg, "root")) {
             Result.Mode = SaverPreview;
             Result.Window = ParseWindowId(ScreensaverWindow);
             Result.OnDesktop = Result.Window == nullptr;
-        } else if (IsFlag(Arg, "window-id") && Index + 1 < Count) {
-            Result.Window = ParseWindowId(Args[++Index]);
-            if (Result.Window == nullptr) return SaverArgs{SaverUsage, nullptr, false, false};
+            Result.MissingHostIsError = false;
+        } else if (IsFlag(Arg, "window-id")) {
+            Result.Window = ParseWindowId(Value);
+            if (Result.Window == nullptr) return Base(SaverUsage);
+            Index++;
             Result.Mode = SaverPreview;
             Result.OnDesktop = false;
+            Result.MissingHostIsError = true;
         } else if (IsFlag(Arg, "window")) {
             Result.Mode = SaverWindowed;
             Result.Window = nullptr;
             Result.OnDesktop = false;
+            Result.MissingHostIsError = false;
         } else if (IsFlag(Arg, "fps")) {
-            Result.ShowRate = true;
+            Result.Options.ShowRate = true;
+        } else if (IsFlag(Arg, "look")) {
+            if (!LookFromName(Value, Result.Options.Look)) return Base(SaverUsage);
+            Index++;
+        } else if (IsFlag(Arg, "grid")) {
+            if (!ParseNumber(Value, MinGridSize, MaxGridSize, Number)) return Base(SaverUsage);
+            Result.Options.Resolution = static_cast<int32_t>(Number);
+            Index++;
+        } else if (IsFlag(Arg, "delay")) {
+            if (!ParseNumber(Value, 0, MaxFramePeriod, Number)) return Base(SaverUsage);
+            Result.Options.FramePeriod = static_cast<uint32_t>(Number);
+            Index++;
         } else {
-            return SaverArgs{SaverUsage, nullptr, false, false};
+            return Base(SaverUsage);
         }
     }
     return Result;

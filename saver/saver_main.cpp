@@ -1,5 +1,5 @@
-// The screensaver's entry and frame loop: pictures, settings box, one run
-// at a time, the preview following its host, the frames.
+// The screensaver's entry and frame loop: pictures, settings dialog, one
+// run at a time, the hosts it draws into, the frames and their pacing.
 
 #include "saver/saver_main.h"
 
@@ -13,6 +13,7 @@
 #include "render/frame.h"
 #include "saver/rate_overlay.h"
 #include "saver/saver_window.h"
+#include "saver/settings_dialog.h"
 #ifdef GLIMMERAX_SAVER_BUILTIN_PICTURES
 #include "saver/builtin_pictures.h"
 #endif
@@ -87,6 +88,57 @@ void WriteSnapshot(int Frame)
     free(Pixels);
 }
 
+// Test hook: GLIMMERAX_SAVER_FRAMES names a file that gets, for every frame
+// presented, the tick count at which it began, one a line: the times the
+// pacing chose, so a test can count the rate.
+void NoteFrame(uint32_t Began)
+{
+    static const char* Target = getenv("GLIMMERAX_SAVER_FRAMES");
+    static FILE* Out = Target != nullptr ? fopen(Target, "w") : nullptr;
+    if (Out == nullptr) return;
+    fprintf(Out, "%u\n", static_cast<unsigned>(Began));
+    fflush(Out);
+}
+
+// A preview's host as the mode needs it: 0 when it may be drawn into, else
+// the exit code (0 for a host that is not one, quietly; 2 for a window the
+// user named that is not there).
+int CheckHost(const SaverArgs& Args, HWND Host)
+{
+    if (!IsWindow(Host)) {
+        if (!Args.MissingHostIsError) return -1;
+        fprintf(stderr, "glimmerax-saver: there is no window 0x%lx\n",
+                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(Host)));
+        return 2;
+    }
+    // The desktop's own window or a top-level one: drawing over it would
+    // give a screen that no input ends.
+    if (Args.HostMustBeChild && (Host == GetDesktopWindow() || (GetWindowLongA(Host, GWL_STYLE) & WS_CHILD) == 0)) {
+        return -1;
+    }
+    return 0;
+}
+
+// Frame pacing: the tick by which the next frame may start, in
+// microseconds since the loop began, never run ahead of. A loop that fell
+// behind starts again from now rather than catching up in a burst.
+struct FramePacer {
+    uint32_t Period;
+    uint64_t Next;
+};
+
+// The milliseconds still to wait for the next frame; 0 when it may start.
+DWORD PacingWait(FramePacer& Pacer, uint32_t SinceStart)
+{
+    if (Pacer.Period == 0) return 0;
+    const uint64_t Now = static_cast<uint64_t>(SinceStart) * 1000u;
+    if (Now >= Pacer.Next) {
+        Pacer.Next = Now > Pacer.Next + Pacer.Period ? Now + Pacer.Period : Pacer.Next + Pacer.Period;
+        return 0;
+    }
+    return static_cast<DWORD>((Pacer.Next - Now + 999u) / 1000u);
+}
+
 }  // namespace
 
 int SaverMain(const SaverArgs& Args)
@@ -95,8 +147,11 @@ int SaverMain(const SaverArgs& Args)
     case SaverIgnored:
         return 0;
     case SaverUsage:
-        fprintf(stderr, "usage: glimmerax-saver [--root | --window-id ID | --window] [--fps]\n");
+        fputs(SaverHelpText, stderr);
         return 2;
+    case SaverHelp:
+        fputs(SaverHelpText, stdout);
+        return 0;
     case SaverSettings: {
         // An owner that is gone (a stale /c:HWND) would keep the box from showing.
         HWND Owner = Args.Window != nullptr && IsWindow(Args.Window) ? Args.Window : nullptr;
@@ -105,8 +160,8 @@ int SaverMain(const SaverArgs& Args)
                         "The pictures chrome.bmp and background.bmp are missing: they belong in the "
                         "folder of the screensaver.",
                         SaverCaption, MB_OK | MB_ICONERROR);
-        } else {
-            MessageBoxA(Owner, "Glimmerax has no settings.", SaverCaption, MB_OK);
+        } else if (ShowSaverSettings(Owner) == -1) {
+            MessageBoxA(Owner, "The settings dialog could not be shown.", SaverCaption, MB_OK | MB_ICONERROR);
         }
         return 0;
     }
@@ -121,11 +176,14 @@ int SaverMain(const SaverArgs& Args)
         if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
     } else if (Args.Mode == SaverPreview) {
         Parent = Args.OnDesktop ? GetDesktopWindow() : Args.Window;
-        if (!IsWindow(Parent)) return 0;
+        int HostProblem = CheckHost(Args, Parent);
+        if (HostProblem != 0) return HostProblem > 0 ? HostProblem : 0;
     }
     // No pictures: nothing to show, and nobody to tell in a run or a preview.
     if (!FindPictures()) return 0;
-    if (!CreateSaverWindow(Args.Mode, Parent)) return 0;
+    const SaverOptions& Options = Args.Options;
+    if (!CreateSaverWindow(Args.Mode, Parent, Options.FramePeriod != 0 ? 1 : 0)) return 0;
+    ApplySaverOptions(Options);
 
     RECT HostSize = {0, 0, 0, 0};
     if (Parent != nullptr) GetClientRect(Parent, &HostSize);
@@ -133,6 +191,7 @@ int SaverMain(const SaverArgs& Args)
     bool Done = false;
     MSG Message;
     const uint32_t StartTime = GetTickCount();
+    FramePacer Pacer = {Options.FramePeriod, 0};
     while (!Done) {
         if (PeekMessageA(&Message, nullptr, 0, 0, PM_REMOVE)) {
             if (Message.message == WM_QUIT) {
@@ -152,16 +211,24 @@ int SaverMain(const SaverArgs& Args)
                 MoveWindow(SaverWindow, 0, 0, Now.right - Now.left, Now.bottom - Now.top, TRUE);
             }
         }
+        // Asleep until the frame is due, and awake for any message before.
+        const uint32_t SinceStart = static_cast<uint32_t>(GetTickCount()) - StartTime;
+        DWORD Wait = PacingWait(Pacer, SinceStart);
+        if (Wait > 0) {
+            Sleep(Wait);
+            continue;
+        }
         SaverFrameCount = static_cast<int32_t>(static_cast<uint32_t>(SaverFrameCount) + 1u);
-        AdvanceElapsedTime(static_cast<uint32_t>(GetTickCount()) - StartTime);
+        AdvanceElapsedTime(SinceStart);
         DrawFrame();
-        if (Args.ShowRate) {
+        if (Options.ShowRate) {
             RECT Client = {0, 0, 0, 0};
             GetClientRect(SaverWindow, &Client);
             DrawRateOverlay(SaverRate, Client.right - Client.left, Client.bottom - Client.top);
         }
         WriteSnapshot(++Frame);
         SwapBuffers(SaverDeviceContext);
+        NoteFrame(StartTime + SinceStart);
     }
     DestroySaverWindow();
     return 0;

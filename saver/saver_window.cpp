@@ -3,9 +3,11 @@
 
 #include "saver/saver_window.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "common/short_text.h"
+#include "platform/gl.h"
 #include "render/render_state.h"
 
 HWND SaverWindow = nullptr;
@@ -38,6 +40,23 @@ void End() { PostQuitMessage(0); }
 LONG MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
 LONG MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
+// The whole virtual screen, every monitor together.
+void CoverVirtualScreen(HWND hWnd)
+{
+    MoveWindow(hWnd, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+               GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN), TRUE);
+}
+
+// WGL_EXT_swap_control where the driver has it; without it frames are
+// paced by the saver's sleep alone.
+void SetSwapInterval(int Interval)
+{
+    typedef BOOL(WINAPI * SwapIntervalProc)(int);
+    PROC Found = wglGetProcAddress("wglSwapIntervalEXT");
+    // Through void (*)(void), the type that stands for any function.
+    if (Found != nullptr) reinterpret_cast<SwapIntervalProc>(reinterpret_cast<void (*)(void)>(Found))(Interval);
+}
+
 void ShowRateInTitle()
 {
     ShortText Title = MakeShortText("Glimmerax   [");
@@ -48,7 +67,7 @@ void ShowRateInTitle()
 
 }  // namespace
 
-bool CreateSaverWindow(SaverMode Mode, HWND Parent)
+bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval)
 {
     WindowMode = Mode;
     MouseSeen = false;
@@ -99,7 +118,9 @@ bool CreateSaverWindow(SaverMode Mode, HWND Parent)
     }
     SaverWindow = CreateWindowExA(ExStyle, SaverClassName, SaverTitle, Style, X, Y, Width, Height,
                                   Mode == SaverPreview ? Parent : nullptr, nullptr, ModuleInstance, nullptr);
-    if (SaverWindow == nullptr) {
+    // A host gone while the window was made in it leaves nothing to draw
+    // into; on Linux the window then holds what could not be read of it.
+    if (SaverWindow == nullptr || (Mode == SaverPreview && !IsWindow(Parent))) {
         DestroySaverWindow();
         return false;
     }
@@ -122,6 +143,7 @@ bool CreateSaverWindow(SaverMode Mode, HWND Parent)
         return false;
     }
 
+    SetSwapInterval(SwapInterval);
     SetTimer(SaverWindow, RateTimer, 500, nullptr);
     ShowWindow(SaverWindow, SW_SHOW);
     if (Mode != SaverPreview) {
@@ -130,9 +152,30 @@ bool CreateSaverWindow(SaverMode Mode, HWND Parent)
     }
     RECT Client = {0, 0, Width, Height};
     GetClientRect(SaverWindow, &Client);
-    ResizeViewport(Client.right - Client.left, Client.bottom - Client.top);
+    SaverViewport(Client.right - Client.left, Client.bottom - Client.top);
     InitRenderer();
     return true;
+}
+
+void SaverViewport(int32_t Width, int32_t Height)
+{
+    // The backdrop is 3.0 x 2.2 units, 2.5 from the eye.
+    const double BackdropHalfWidth = 1.5, BackdropDistance = 2.5, ProgramView = 45.0;
+    const double Pi = 3.14159265358979323846;
+    if (Height == 0) Height = 1;
+    const double Aspect = static_cast<double>(Width) / Height;
+    double View = ProgramView;
+    // A hair inside the edge, so rounding leaves no column of clear colour.
+    const double WidestHalf = BackdropHalfWidth / BackdropDistance * 0.995;
+    if (Aspect * std::tan(ProgramView / 2 * Pi / 180) > WidestHalf) {
+        View = 2 * std::atan(WidestHalf / Aspect) * 180 / Pi;
+    }
+    glViewport(0, 0, Width, Height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(View, Aspect, 1.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }
 
 void DestroySaverWindow()
@@ -163,7 +206,11 @@ LRESULT CALLBACK SaverWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
         End();
         return 0;
     case WM_SIZE:
-        ResizeViewport(LOWORD(lParam), HIWORD(lParam));
+        SaverViewport(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_DISPLAYCHANGE:
+        // A monitor added, gone or resized: the run covers what is there now.
+        if (WindowMode == SaverRun) CoverVirtualScreen(hWnd);
         return 0;
     case WM_TIMER:
         if (wParam == RateTimer) {

@@ -21,10 +21,18 @@ constexpr LONG SaverMouseSlack = 4;
 
 // Makes the window and its context and runs InitRenderer. False, quietly,
 // when a step fails: a screensaver that cannot start shows nothing.
-bool CreateSaverWindow(SaverMode Mode, HWND Parent);
+// SwapInterval: 1 waits for the display's refresh where the driver lets it,
+// 0 does not wait.
+bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval);
+
+// The viewport and projection of the saver's own view: the program's 45
+// degrees where the backdrop fills that, and on a wider screen a narrower
+// angle, so the backdrop reaches every edge and no bars show.
+void SaverViewport(int32_t Width, int32_t Height);
 // Releases the context, the window and the class; quiet as well.
 void DestroySaverWindow();
 
+// Run: WM_DISPLAYCHANGE moves the window onto the new virtual screen.
 // Run and windowed: a key, a click, lost activation or a mouse moved beyond
 // SaverMouseSlack end it. Preview: input is the host's business.
 LRESULT CALLBACK SaverWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

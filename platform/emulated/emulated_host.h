@@ -8,8 +8,9 @@
 // a side implements the list below and nothing else.
 //
 // A side defines every hook of an area in platform/<side>/host_<area>.cpp.
-// The saver area is needed only by a side that builds the screensaver; a
-// side without it does not link platform/emulated/win32_saver.cpp either.
+// The saver and settings areas are needed only by a side that builds the
+// screensaver; a side without them does not link their
+// platform/emulated/win32_<area>.cpp either.
 // Hooks are called only while the shared layer's own checks have passed:
 // the window they name is the one live window.
 
@@ -90,6 +91,14 @@ void HostMoveSurface(int X, int Y, int Width, int Height);
 HWND HostDesktopWindow();
 // The program file's path, zero-terminated, or false.
 bool HostModulePath(char* Path, size_t Size);
+
+// ---- host: settings
+// The swap interval of the current context (1: wait for the display's
+// refresh, 0: do not); false when the driver has none.
+bool HostSetSwapInterval(int Interval);
+// A window not ours (a host's, by its handle) that is top-level: the
+// desktop's child, or one a window manager manages.
+bool HostForeignWindowIsTopLevel(HWND Window);
 // ---- end of the host contract
 
 // What the shared layer gives its hosts.

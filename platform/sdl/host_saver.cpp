@@ -89,10 +89,14 @@ bool HostVirtualScreen(RECT& Screen)
     return true;
 }
 
-// A host's handle is its X window id, asked of the X server now.
+// A host's handle is its X window id, asked of the X server now. A host
+// found is watched from then on: it may go while SDL makes our window in it
+// (SDL_CreateWindowFrom reads its properties), as at any later moment.
 bool HostForeignWindowSize(HWND Handle, int& Width, int& Height)
 {
-    return XWindowSize(XIdOf(Handle), Width, Height);
+    if (!XWindowSize(XIdOf(Handle), Width, Height)) return false;
+    SdlWatchHostWindow(static_cast<unsigned long>(XIdOf(Handle)));
+    return true;
 }
 
 void HostMoveSurface(int X, int Y, int Width, int Height)

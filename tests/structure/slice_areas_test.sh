@@ -25,8 +25,8 @@ FAKE=tests/support/fake_win32_
 CONTRACT=platform/emulated/emulated_host.h
 # The host sides: a name and the folder of its host files.
 HOSTS=("SDL:sdl" "browser:web")
-# Areas a side may leave out: the saver's, for a side that builds none.
-OPTIONAL=(saver)
+# Areas a side may leave out: the saver's and its settings', for a side that builds none.
+OPTIONAL=(saver settings)
 
 # Win32 calls defined (not declared) in a file: "TYPE WINAPI Name(" at the
 # start of a line.

@@ -5,7 +5,7 @@
 // made to fail through FailCall().
 //
 // The fake is cut along the same areas as the SDL layer in platform/sdl/,
-// file for file: window, messages, message box, files, process and saver
+// file for file: window, messages, message box, files, process, saver and settings
 // (fake_win32_<area>.cpp beside win32_<area>.cpp), each with a header saying
 // what a test can script and read back in that area and which log lines it
 // writes. This file is the fake's own core, which the real layer has no need
@@ -21,6 +21,7 @@
 #include "tests/support/fake_win32_messages.h"
 #include "tests/support/fake_win32_process.h"
 #include "tests/support/fake_win32_saver.h"
+#include "tests/support/fake_win32_settings.h"
 #include "tests/support/fake_win32_window.h"
 
 namespace FakeWin32 {

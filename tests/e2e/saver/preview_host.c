@@ -1,12 +1,16 @@
 /* preview-host.exe: the screensaver dialog's little monitor, for the tests
- * under Wine. Makes a window with a client area of WIDTH x HEIGHT, starts
- * the screensaver as a preview inside it (FORM is "/p %lu" or the like,
- * with the window's handle put in), checks that its child appears at the
- * client size and draws (a snapshot written through
- * GLIMMERAX_SAVER_SNAPSHOT), then destroys the window and checks that the
- * screensaver ends with it, with exit code 0.
+ * under Wine. Makes a window with a child (the monitor) of WIDTH x HEIGHT,
+ * as the settings dialog has, starts the screensaver as a preview inside
+ * the child (FORM is "/p %lu" or the like, with its handle put in), checks
+ * that its window appears at the child's size and draws (a snapshot written
+ * through GLIMMERAX_SAVER_SNAPSHOT), then destroys the window and checks
+ * that the screensaver ends with it, with exit code 0.
  *
- *   preview-host.exe SCR FORM WIDTH HEIGHT SNAPSHOT */
+ * With WRONG_HOST "top-level" or "desktop" the screensaver is handed the
+ * top-level window itself, or the desktop's, and must end at once with 0,
+ * drawing nothing.
+ *
+ *   preview-host.exe SCR FORM WIDTH HEIGHT SNAPSHOT [WRONG_HOST] */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -31,7 +35,8 @@ static void Pump(DWORD Milliseconds)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) return Fail("usage: preview-host.exe SCR FORM WIDTH HEIGHT SNAPSHOT");
+    if (argc != 6 && argc != 7) return Fail("usage: preview-host.exe SCR FORM WIDTH HEIGHT SNAPSHOT [WRONG_HOST]");
+    const char* WrongHost = argc == 7 ? argv[6] : NULL;
     int Width = atoi(argv[3]), Height = atoi(argv[4]);
     const char* Snapshot = argv[5];
     DeleteFileA(Snapshot);
@@ -43,18 +48,25 @@ int main(int argc, char** argv)
     Class.lpszClassName = "PreviewHost";
     Class.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
     RegisterClassA(&Class);
+    Class.lpszClassName = "PreviewMonitor";
+    RegisterClassA(&Class);
     RECT Outer = {0, 0, Width, Height};
     AdjustWindowRect(&Outer, WS_OVERLAPPEDWINDOW, FALSE);
     HWND Host = CreateWindowExA(0, "PreviewHost", "preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                                 40, 40, Outer.right - Outer.left, Outer.bottom - Outer.top, NULL, NULL,
                                 Class.hInstance, NULL);
     if (Host == NULL) return Fail("no host window");
+    HWND Monitor = CreateWindowExA(0, "PreviewMonitor", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, Width,
+                                   Height, Host, NULL, Class.hInstance, NULL);
+    if (Monitor == NULL) return Fail("no monitor window");
+    HWND Given = Monitor;
+    if (WrongHost != NULL) Given = strcmp(WrongHost, "desktop") == 0 ? GetDesktopWindow() : Host;
     RECT Client;
-    GetClientRect(Host, &Client);
+    GetClientRect(Monitor, &Client);
     printf("host %p client %ldx%ld\n", (void*)Host, Client.right, Client.bottom);
 
     char Form[64], Command[1200];
-    snprintf(Form, sizeof Form, argv[2], (unsigned long)(UINT_PTR)Host);
+    snprintf(Form, sizeof Form, argv[2], (unsigned long)(UINT_PTR)Given);
     snprintf(Command, sizeof Command, "\"%s\" %s", argv[1], Form);
     SetEnvironmentVariableA("GLIMMERAX_SAVER_SNAPSHOT", Snapshot);
     STARTUPINFOA Startup;
@@ -65,10 +77,30 @@ int main(int argc, char** argv)
         return Fail("could not start the screensaver");
     printf("started: %s\n", Command);
 
+    if (WrongHost != NULL) {
+        for (int Try = 0; Try < 600; Try++) {
+            Pump(50);
+            if (FindWindowExA(Host, NULL, "GlimmeraxSaver", NULL) != NULL ||
+                FindWindowExA(Monitor, NULL, "GlimmeraxSaver", NULL) != NULL ||
+                FindWindowA("GlimmeraxSaver", NULL) != NULL) {
+                return Fail("the screensaver made a window for a host that is none");
+            }
+            DWORD Code = STILL_ACTIVE;
+            if (GetExitCodeProcess(Process.hProcess, &Code) && Code != STILL_ACTIVE) {
+                printf("screensaver exit code %lu\n", Code);
+                if (Code != 0) return Fail("the screensaver did not end with 0");
+                printf("preview passed\n");
+                return 0;
+            }
+        }
+        TerminateProcess(Process.hProcess, 9);
+        return Fail("the screensaver did not end on a host that is none");
+    }
+
     HWND Child = NULL;
     for (int Try = 0; Try < 600 && Child == NULL; Try++) {
         Pump(50);
-        Child = FindWindowExA(Host, NULL, NULL, NULL);
+        Child = FindWindowExA(Monitor, NULL, NULL, NULL);
         DWORD Code;
         if (GetExitCodeProcess(Process.hProcess, &Code) && Code != STILL_ACTIVE) return Fail("the screensaver ended before its window came");
     }

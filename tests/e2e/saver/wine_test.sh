@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # glimmerax.scr under Wine on a virtual display of its own: every argument
 # form, the full-screen run and each rule that ends it, one run at a time,
-# the preview in a host window (tests' preview-host.exe), the settings box.
+# the preview in a host window (tests' preview-host.exe), the settings dialog.
 # The screensaver lies in a folder with its pictures and is started from
 # another, as Windows starts it from the system folder; alone in its folder
 # it uses the pictures built into it.
 #
-#   wine_test.sh CASE WINE_RUN SCR PICTURES_DIR PREFIX_FROM PREVIEW_HOST
+#   wine_test.sh CASE WINE_RUN SCR PICTURES_DIR PREFIX_FROM PREVIEW_HOST DISPLAY_CHANGE
 #
-# Cases: settings settings-owner settings-alone run-key run-dash run-click
-#        run-move second-run preview preview-colon run-alone ignored
+# Cases: settings settings-owner settings-alone settings-choose run-key
+#        run-dash run-click run-move second-run preview preview-colon
+#        preview-top-level preview-desktop run-display-change run-alone ignored
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
@@ -20,6 +21,7 @@ SCR="$(realpath "$3")"
 PICTURES="$(realpath "$4")"
 PREFIX_FROM="$5"
 PREVIEW_HOST="$(realpath "$6")"
+DISPLAY_CHANGE="$(realpath "$7")"
 # Wine's own errors too: none in a good run, and the one clue when Wine
 # itself fails to start the program.
 export WINEDEBUG="${WINEDEBUG:--all,err+all,+msgbox}"
@@ -43,12 +45,74 @@ expect_exit_zero() {
   [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, want 0"
 }
 
-# The settings box: its text, and Return closes it.
-expect_box() {
-  local box
-  box="$(e2e_wait_window '^Glimmerax$' "$E2E_START_TIMEOUT")"
-  e2e_expect_box_text "$1"
-  e2e_dismiss_box "$box"
+# press_until_gone ID KEY: presses KEY on the window until it is gone,
+# pressing again every second: on a loaded machine one press may come
+# before the window takes keys.
+press_until_gone() {
+  local id="$1" key="$2" deadline=$((SECONDS + E2E_TIMEOUT))
+  while xwininfo -id "$id" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "window $id never went on $key"
+    e2e_focus "$id"
+    xdotool key --window "$id" "$key" 2>/dev/null || true
+    for _ in 1 2 3 4 5; do
+      xwininfo -id "$id" >/dev/null 2>&1 || break
+      sleep 0.2
+    done
+  done
+}
+
+# The settings dialog: shown, then closed with KEY (Return is OK, Escape Cancel).
+expect_dialog() {
+  local dialog
+  dialog="$(e2e_wait_window '^Glimmerax settings$' "$E2E_START_TIMEOUT")"
+  press_until_gone "$dialog" "$1"
+  expect_exit_zero
+}
+
+# stored NAME: the kept value (decimal), or nothing when there is none.
+stored() {
+  local value
+  value="$(WINEDEBUG=-all "$WINE_RUN" reg query 'HKCU\Software\Glimmerax\Saver' /v "$1" 2>/dev/null |
+    tr -d '\r' | awk -v n="$1" '$1 == n && $2 == "REG_DWORD" { print $3 }' || true)"
+  if [ -n "$value" ]; then echo $((value)); fi
+}
+
+# choose LOOK_KEY: /c, the look's mnemonic, OK; again until the choice is kept.
+choose() {
+  local key="$1" want="$2" tries=0 dialog
+  while [ "$(stored Look)" != "$want" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 5 ] || e2e_fail "the look never kept (Look is '$(stored Look)', want $want)"
+    saver /c
+    dialog="$(e2e_wait_window '^Glimmerax settings$' "$E2E_START_TIMEOUT")"
+    e2e_focus "$dialog"
+    xdotool key --window "$dialog" "$key"
+    press_until_gone "$dialog" Return
+    expect_exit_zero
+  done
+}
+
+# lit_share FILE: the share of a frame's pixels that are not black.
+lit_share() { convert "$1" -colorspace Gray -threshold 2% -format '%[fx:mean]' info:; }
+
+# run_snapshot NAME: a run's tenth frame as NAME.ppm; the run then ended by keys.
+run_snapshot() {
+  local picture="$E2E_STATE/$1.ppm" id
+  rm -f "$picture"
+  GLIMMERAX_SAVER_SNAPSHOT="Z:${picture//\//\\}" saver /s
+  id="$(run_window)"
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  while [ ! -s "$picture" ]; do
+    e2e_program_running || e2e_fail "the run ended before its snapshot"
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no snapshot of the run"
+    sleep 0.2
+  done
+  while e2e_program_running; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the run never ended on a key"
+    e2e_focus "$id"
+    xdotool key x
+    sleep 0.5
+  done
   expect_exit_zero
 }
 
@@ -81,9 +145,28 @@ still_running_after() {
 }
 
 case "$CASE" in
-  settings) saver; expect_box "Glimmerax has no settings." ;;
-  settings-owner) saver /c:123456; expect_box "Glimmerax has no settings." ;;
-  settings-alone) saver -C; expect_box "Glimmerax has no settings." ;;
+  settings)
+    # Cancel keeps nothing; OK keeps what the dialog shows.
+    saver
+    expect_dialog Escape
+    [ -z "$(stored Look)" ] || e2e_fail "Cancel kept a look"
+    saver /c
+    expect_dialog Return
+    [ "$(stored Look)" = 0 ] && [ "$(stored Resolution)" = 25 ] && [ "$(stored MaxFrameRate)" = 60 ] ||
+      e2e_fail "OK kept Look '$(stored Look)', Resolution '$(stored Resolution)', MaxFrameRate '$(stored MaxFrameRate)'"
+    ;;
+  settings-owner) saver /c:123456; expect_dialog Escape ;;
+  settings-choose)
+    # A run in chrome, wireframe chosen in the dialog, a run in outlines.
+    run_snapshot chrome
+    choose alt+w 3
+    run_snapshot wireframe
+    CHROME="$(lit_share "$E2E_STATE/chrome.ppm")" WIREFRAME="$(lit_share "$E2E_STATE/wireframe.ppm")"
+    e2e_note "lit: chrome $CHROME, wireframe $WIREFRAME"
+    awk -v c="$CHROME" -v w="$WIREFRAME" 'BEGIN { exit !(c > 0.9 && w < 0.3) }' ||
+      e2e_fail "the chosen look was not drawn (lit: chrome $CHROME, wireframe $WIREFRAME)"
+    ;;
+  settings-alone) saver -C; expect_dialog Escape ;;
   run-key)
     saver /s
     ID="$(run_window)"
@@ -145,6 +228,36 @@ case "$CASE" in
     cat "$E2E_LOG" >&2
     grep -q '^preview passed' "$E2E_LOG" || e2e_fail "the preview's life cycle failed"
     [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "preview-host ended with $E2E_EXIT_CODE"
+    ;;
+  preview-top-level | preview-desktop)
+    # Handed a window that is no preview's: ends at once, with 0, drawing nothing.
+    e2e_start_program "$ELSEWHERE" "$WINE_RUN" "$PREVIEW_HOST" "Z:${SAVER_DIR//\//\\}\\glimmerax.scr" \
+      "/p %lu" 152 112 'C:\preview.ppm' "${CASE#preview-}"
+    e2e_wait_exit 300
+    cat "$E2E_LOG" >&2
+    grep -q '^preview passed' "$E2E_LOG" || e2e_fail "the preview of a wrong host did not end quietly"
+    ;;
+  run-display-change)
+    # In a Wine desktop of its own, whose mode a program can change: the
+    # run follows the screen as it shrinks and grows (display-change.exe
+    # waits for the run's window to cover the new screen).
+    DESKTOP="explorer /desktop=saver,1024x768"
+    e2e_start_program "$ELSEWHERE" "$WINE_RUN" $DESKTOP "Z:${SAVER_DIR//\//\\}\\glimmerax.scr" /s
+    # The desktop is the run's: the helper joins it (explorer returns at
+    # once) and writes its verdict when it has one.
+    e2e_wait_window '^saver - Wine desktop$' "$E2E_START_TIMEOUT" >/dev/null
+    for SIZE in "1024 768" "800 600" "1024 768"; do
+      rm -f "$E2E_STATE/change.log"
+      (cd "$ELSEWHERE" && "$WINE_RUN" $DESKTOP "Z:${DISPLAY_CHANGE//\//\\}" $SIZE) >"$E2E_STATE/change.log" 2>&1 || true
+      deadline=$((SECONDS + E2E_START_TIMEOUT))
+      until grep -qE '^(display change followed|FAIL)' "$E2E_STATE/change.log"; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "display-change.exe gave no verdict for ${SIZE/ /x}"
+        e2e_program_running || e2e_fail "the run ended"
+        sleep 0.3
+      done
+      cat "$E2E_STATE/change.log" >&2
+      grep -q '^display change followed' "$E2E_STATE/change.log" || e2e_fail "the run did not follow the screen to ${SIZE/ /x}"
+    done
     ;;
   run-alone)
     # No pictures beside it (a fresh prefix, so none unpacked before

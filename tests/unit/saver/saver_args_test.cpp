@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "saver/saver_args.h"
@@ -51,7 +52,7 @@ TEST(SaverCommandLine, WindowsForms)
         EXPECT_EQ(Args.Mode, Case.Mode);
         EXPECT_EQ(Args.Window, Handle(Case.Window));
         EXPECT_FALSE(Args.OnDesktop);
-        EXPECT_FALSE(Args.ShowRate);
+        EXPECT_FALSE(Args.Options.ShowRate);
     }
 }
 
@@ -92,7 +93,79 @@ TEST(SaverCommandLine, XScreenSaverFlags)
         EXPECT_EQ(Args.Mode, Case.Mode);
         EXPECT_EQ(Args.Window, Handle(Case.Window));
         EXPECT_EQ(Args.OnDesktop, Case.OnDesktop);
-        EXPECT_EQ(Args.ShowRate, Case.ShowRate);
+        EXPECT_EQ(Args.Options.ShowRate, Case.ShowRate);
+    }
+}
+
+struct OptionCase {
+    std::vector<const char*> Flags;
+    SaverMode Mode;
+    SaverLook Look;
+    int32_t Resolution;
+    bool ShowRate;
+    uint32_t FramePeriod;
+    bool MissingHostIsError;
+};
+
+TEST(SaverCommandLine, XScreenSaverOptions)
+{
+    const OptionCase Cases[] = {
+        {{}, SaverWindowed, LookChrome, 25, false, 16667, false},
+        {{"--look", "wireframe"}, SaverWindowed, LookWireframe, 25, false, 16667, false},
+        {{"-look", "flat", "--root"}, SaverPreview, LookFlat, 25, false, 16667, false},
+        {{"--look", "shaded", "--look", "chrome"}, SaverWindowed, LookChrome, 25, false, 16667, false},
+        {{"--look", "Wireframe"}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{"--look"}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{"--grid", "5"}, SaverWindowed, LookChrome, 5, false, 16667, false},
+        {{"--grid", "50", "--fps"}, SaverWindowed, LookChrome, 50, true, 16667, false},
+        {{"--grid", "4"}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{"--grid", "51"}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{"--grid", "-7"}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{"--grid", "20x"}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{"--grid"}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{"--delay", "20000"}, SaverWindowed, LookChrome, 25, false, 20000, false},
+        {{"-delay", "0"}, SaverWindowed, LookChrome, 25, false, 0, false},
+        {{"--delay", "1000000"}, SaverWindowed, LookChrome, 25, false, 1000000, false},
+        {{"--delay", "1000001"}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{"--delay", ""}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{"--delay", "99999999999999999999"}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{"--window-id", "0x400007", "--delay", "10000"}, SaverPreview, LookChrome, 25, false, 10000, true},
+        {{"--window-id", "0x400007", "--root"}, SaverPreview, LookChrome, 25, false, 16667, false},
+        {{"--root", "--window-id", "0x400007"}, SaverPreview, LookChrome, 25, false, 16667, true},
+        {{"--help"}, SaverHelp, LookChrome, 25, false, 16667, false},
+        {{"--grid", "9", "-h"}, SaverHelp, LookChrome, 25, false, 16667, false},
+        {{"--fps", "--bogus", "--help"}, SaverUsage, LookChrome, 25, false, 16667, false},
+    };
+    for (const OptionCase& Case : Cases) {
+        std::vector<const char*> Argv = {"glimmerax-saver"};
+        Argv.insert(Argv.end(), Case.Flags.begin(), Case.Flags.end());
+        std::string Trace;
+        for (const char* Flag : Argv) Trace += std::string(Flag) + " ";
+        SCOPED_TRACE(Trace);
+        SaverArgs Args = ParseXScreenSaverArgs(static_cast<int>(Argv.size()), Argv.data(), nullptr);
+        EXPECT_EQ(Args.Mode, Case.Mode);
+        EXPECT_EQ(Args.Options.Look, Case.Look);
+        EXPECT_EQ(Args.Options.Resolution, Case.Resolution);
+        EXPECT_EQ(Args.Options.ShowRate, Case.ShowRate);
+        EXPECT_EQ(Args.Options.FramePeriod, Case.FramePeriod);
+        EXPECT_EQ(Args.MissingHostIsError, Case.MissingHostIsError);
+        EXPECT_FALSE(Args.HostMustBeChild);
+    }
+}
+
+TEST(SaverCommandLine, OnlyTheWindowsPreviewWantsAChildHost)
+{
+    EXPECT_TRUE(ParseSaverCommandLine("/p 5678").HostMustBeChild);
+    EXPECT_FALSE(ParseSaverCommandLine("/s").HostMustBeChild);
+    EXPECT_FALSE(ParseSaverCommandLine("/c:5678").HostMustBeChild);
+    EXPECT_FALSE(ParseSaverCommandLine("/p 5678").MissingHostIsError) << "Windows expects a quiet end";
+}
+
+TEST(SaverCommandLine, TheHelpNamesEveryOption)
+{
+    for (const char* Option : {"--root", "--window-id", "--window", "--look", "chrome", "shaded", "flat", "wireframe",
+                               "--grid", "--fps", "--delay", "--help"}) {
+        EXPECT_NE(std::string(SaverHelpText).find(Option), std::string::npos) << Option;
     }
 }
 

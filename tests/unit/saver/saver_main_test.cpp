@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "iso/lattice.h"
+#include "render/render_state.h"
+#include "tests/support/gl_recorder.h"
 
 #include "saver/saver_main.h"
 #include "saver/saver_window.h"
@@ -12,7 +17,13 @@
 
 namespace {
 
-SaverArgs Args(SaverMode Mode, HWND Window = nullptr) { return SaverArgs{Mode, Window, false, false}; }
+// The options are the defaults, unpaced: these tests count on each pass drawing.
+SaverArgs Args(SaverMode Mode, HWND Window = nullptr)
+{
+    SaverArgs Result = {Mode, Window, false, DefaultSaverOptions(), false, false};
+    Result.Options.FramePeriod = 0;
+    return Result;
+}
 
 TEST_F(SaverTest, PicturesAreLookedForBesideTheProgram)
 {
@@ -21,23 +32,29 @@ TEST_F(SaverTest, PicturesAreLookedForBesideTheProgram)
     EXPECT_EQ(FakeWin32::CurrentDirectory(), "C:\\Windows\\System32\\");
 }
 
-TEST_F(SaverTest, SettingsSayThereIsNothingToSet)
+TEST_F(SaverTest, SettingsShowTheDialogOwnedByTheGivenWindow)
 {
     HWND Owner = reinterpret_cast<HWND>(static_cast<uintptr_t>(1234));
     FakeWin32::SetClientSize(Owner, 400, 300);
     EXPECT_EQ(SaverMain(Args(SaverSettings, Owner)), 0);
-    ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
-    EXPECT_EQ(FakeWin32::Boxes()[0].Text, "Glimmerax has no settings.");
-    EXPECT_EQ(FakeWin32::Boxes()[0].Caption, "Glimmerax");
-    EXPECT_EQ(FakeWin32::Boxes()[0].Owner, Owner);
+    EXPECT_TRUE(FakeWin32::Boxes().empty());
+    EXPECT_EQ(FakeWin32::CallsNamed({"DialogBoxParamA"}), std::vector<std::string>{"DialogBoxParamA(2003, 0x4d2)"});
     EXPECT_TRUE(FakeWin32::CallsNamed({"CreateWindowExA"}).empty());
+}
+
+TEST_F(SaverTest, SettingsThatCannotBeShownSaySo)
+{
+    FakeWin32::FailCall("DialogBoxParamA");
+    EXPECT_EQ(SaverMain(Args(SaverSettings)), 0);
+    ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
+    EXPECT_EQ(FakeWin32::Boxes()[0].Text, "The settings dialog could not be shown.");
+    EXPECT_EQ(FakeWin32::Boxes()[0].Caption, "Glimmerax");
 }
 
 TEST_F(SaverTest, SettingsOwnedByAWindowThatIsGoneHaveNoOwner)
 {
     EXPECT_EQ(SaverMain(Args(SaverSettings, FakeWin32::Host)), 0);
-    ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
-    EXPECT_EQ(FakeWin32::Boxes()[0].Owner, nullptr);
+    EXPECT_EQ(FakeWin32::CallsNamed({"DialogBoxParamA"}), std::vector<std::string>{"DialogBoxParamA(2003, NULL)"});
 }
 
 TEST_F(SaverTest, MissingPictureIsABoxInSettingsAndQuietOtherwise)
@@ -99,7 +116,9 @@ TEST_F(SaverTest, PreviewOfAWindowThatIsNotThereDoesNothing)
 TEST_F(SaverTest, RootPreviewDrawsOnTheDesktopWindow)
 {
     FakeWin32::OnSwapBuffers([](int) { FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0); });
-    SaverArgs Root = {SaverPreview, nullptr, true, true};
+    SaverArgs Root = Args(SaverPreview);
+    Root.OnDesktop = true;
+    Root.Options.ShowRate = true;
     EXPECT_EQ(SaverMain(Root), 0);
     std::vector<std::string> Created = FakeWin32::CallsNamed({"CreateWindowExA"});
     ASSERT_EQ(Created.size(), 1u);
@@ -111,6 +130,115 @@ TEST_F(SaverTest, IgnoredFormsAndUsageDoNothing)
     EXPECT_EQ(SaverMain(Args(SaverIgnored)), 0);
     EXPECT_EQ(SaverMain(Args(SaverUsage)), 2);
     EXPECT_TRUE(FakeWin32::Calls().empty());
+}
+
+TEST_F(SaverTest, APreviewHostMustBeAChildWindow)
+{
+    struct HostCase {
+        const char* What;
+        HWND Host;
+        LONG Style;
+        bool Drawn;
+    };
+    const HostCase Cases[] = {
+        {"the settings dialog's child", FakeWin32::Host, WS_CHILD, true},
+        {"another program's top-level window", FakeWin32::Host, WS_OVERLAPPEDWINDOW, false},
+        {"the desktop's own window", FakeWin32::Desktop, WS_CHILD, false},
+    };
+    for (const HostCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        SetUp();
+        FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
+        FakeWin32::SetWindowStyle(Case.Host, Case.Style);
+        FakeWin32::OnSwapBuffers([](int) { FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0); });
+        SaverArgs Preview = Args(SaverPreview, Case.Host);
+        Preview.HostMustBeChild = true;
+        EXPECT_EQ(SaverMain(Preview), 0);
+        EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}).size(), Case.Drawn ? 1u : 0u);
+    }
+}
+
+TEST_F(SaverTest, AMissingWindowNamedByTheUserIsAnError)
+{
+    SaverArgs Named = Args(SaverPreview, FakeWin32::Host);  // Host has no size: not there
+    Named.MissingHostIsError = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SaverMain(Named), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "glimmerax-saver: there is no window 0x50040\n");
+    Named.MissingHostIsError = false;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SaverMain(Named), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(FakeWin32::CallsNamed({"CreateWindowExA"}).empty());
+}
+
+TEST_F(SaverTest, HelpIsPrintedAndEndsWithZero)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(SaverMain(Args(SaverHelp)), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), SaverHelpText);
+    EXPECT_TRUE(FakeWin32::Calls().empty());
+}
+
+TEST_F(SaverTest, PacedFramesSleepUntilTheyAreDue)
+{
+    // A 20 ms period. Frame 1 at 0 ms; at 5 ms the next is due in 15; at
+    // 20 ms it is drawn; a frame that came late (at 70 ms, due at 40) is
+    // drawn at once and the next is due a period after it, at 90, not 60.
+    FakeWin32::ScriptTicks({0, 0, 5, 20, 70, 71, 90});
+    FakeWin32::OnSwapBuffers([](int Frame) {
+        if (Frame == 4) FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0);
+    });
+    SaverArgs Run = Args(SaverRun);
+    Run.Options.FramePeriod = 20000;
+    EXPECT_EQ(SaverMain(Run), 0);
+    EXPECT_EQ(FakeWin32::CallsNamed({"Sleep", "SwapBuffers"}),
+              (std::vector<std::string>{"SwapBuffers(DC)", "Sleep(15)", "SwapBuffers(DC)", "SwapBuffers(DC)",
+                                        "Sleep(19)", "SwapBuffers(DC)"}));
+    EXPECT_EQ(FakeWin32::CallsNamed({"wglSwapIntervalEXT"}), std::vector<std::string>{"wglSwapIntervalEXT(1)"});
+}
+
+TEST_F(SaverTest, UnpacedFramesNeverSleepAndDoNotWaitForTheDisplay)
+{
+    FakeWin32::OnSwapBuffers([](int Frame) {
+        if (Frame == 5) FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0);
+    });
+    EXPECT_EQ(SaverMain(Args(SaverRun)), 0);
+    EXPECT_EQ(FakeWin32::CallsNamed({"SwapBuffers"}).size(), 5u);
+    EXPECT_TRUE(FakeWin32::CallsNamed({"Sleep"}).empty());
+    EXPECT_EQ(FakeWin32::CallsNamed({"wglSwapIntervalEXT"}), std::vector<std::string>{"wglSwapIntervalEXT(0)"});
+}
+
+TEST_F(SaverTest, ADriverWithoutSwapControlIsPacedBySleepAlone)
+{
+    FakeWin32::SetSwapControlMissing(true);
+    FakeWin32::ScriptTicks({0, 0, 10, 17});
+    FakeWin32::OnSwapBuffers([](int Frame) {
+        if (Frame == 2) FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0);
+    });
+    SaverArgs Run = Args(SaverRun);
+    Run.Options.FramePeriod = 16667;
+    EXPECT_EQ(SaverMain(Run), 0);
+    EXPECT_EQ(FakeWin32::CallsNamed({"Sleep", "SwapBuffers"}),
+              (std::vector<std::string>{"SwapBuffers(DC)", "Sleep(7)", "SwapBuffers(DC)"}));
+}
+
+TEST_F(SaverTest, TheRunDrawsTheChosenLookAndResolution)
+{
+    FakeWin32::OnSwapBuffers([](int) { FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0); });
+    SaverArgs Run = Args(SaverRun);
+    Run.Options.Look = LookWireframe;
+    Run.Options.Resolution = 12;
+    GlRecorder::Reset(GlRecorderMode::Log);
+    EXPECT_EQ(SaverMain(Run), 0);
+    EXPECT_TRUE(Wireframe);
+    EXPECT_EQ(GridSize, 12);
+    // The outlines are set before the first frame is drawn.
+    std::vector<std::string> Stream = GlRecorder::CallsAsText();
+    auto Line = std::find(Stream.begin(), Stream.end(), "glPolygonMode(GL_FRONT, GL_LINE)");
+    auto Clear = std::find(Stream.begin(), Stream.end(), "glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT)");
+    ASSERT_NE(Line, Stream.end());
+    EXPECT_LT(Line - Stream.begin(), Clear - Stream.begin());
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "render/render_state.h"
+#include "tests/support/gl_recorder.h"
 
 #include "saver/saver_window.h"
 #include "tests/unit/saver/saver_fixture.h"
@@ -17,7 +22,7 @@ TEST_F(SaverTest, RunCoversTheVirtualScreenOfTwoMonitors)
 {
     // A second monitor left of the primary one: the virtual screen starts left of 0.
     FakeWin32::SetVirtualScreen(-1280, -200, 2560, 1224);
-    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr));
+    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr, 1));
     EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}),
               std::vector<std::string>{"CreateWindowExA(0x88, GlimmeraxSaver, Glimmerax, 0x86000000, -1280, -200, "
                                        "2560, 1224, NULL, NULL, Instance, NULL)"});
@@ -32,7 +37,7 @@ TEST_F(SaverTest, RunCoversTheVirtualScreenOfTwoMonitors)
 TEST_F(SaverTest, PreviewIsAChildAtTheHostsClientSize)
 {
     FakeWin32::SetClientSize(FakeWin32::Host, 152, 112);
-    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Host));
+    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Host, 1));
     EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}),
               std::vector<std::string>{"CreateWindowExA(0x4, GlimmeraxSaver, Glimmerax, 0x46000000, 0, 0, 152, 112, "
                                        "Host, NULL, Instance, NULL)"});
@@ -41,7 +46,7 @@ TEST_F(SaverTest, PreviewIsAChildAtTheHostsClientSize)
 
 TEST_F(SaverTest, PreviewWithoutItsHostMakesNoWindow)
 {
-    EXPECT_FALSE(CreateSaverWindow(SaverPreview, FakeWin32::Host));
+    EXPECT_FALSE(CreateSaverWindow(SaverPreview, FakeWin32::Host, 1));
     EXPECT_TRUE(FakeWin32::CallsNamed({"CreateWindowExA"}).empty());
     EXPECT_FALSE(FakeWin32::ClassRegistered() && FakeWin32::CallsNamed({"UnregisterClassA"}).empty());
 }
@@ -49,7 +54,7 @@ TEST_F(SaverTest, PreviewWithoutItsHostMakesNoWindow)
 TEST_F(SaverTest, AFailedStepReleasesQuietly)
 {
     FakeWin32::FailCall("wglCreateContext");
-    EXPECT_FALSE(CreateSaverWindow(SaverRun, nullptr));
+    EXPECT_FALSE(CreateSaverWindow(SaverRun, nullptr, 1));
     EXPECT_TRUE(FakeWin32::Boxes().empty());
     EXPECT_EQ(FakeWin32::CallsNamed({"ReleaseDC", "DestroyWindow", "UnregisterClassA"}),
               (std::vector<std::string>{"ReleaseDC(Window, DC)", "DestroyWindow(Window)",
@@ -98,7 +103,7 @@ TEST_F(SaverTest, ExitRules)
             SCOPED_TRACE(std::string(Case.Name) + ", mode " + std::to_string(Mode));
             SetUp();
             FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
-            ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Host));
+            ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Host, 1));
             for (const Input& In : Case.Inputs) SaverWindowProc(SaverWindow, In.Message, In.wParam, In.lParam);
             EXPECT_EQ(QuitRequests(), Case.Ends && Mode != SaverPreview ? 1 : 0);
             DestroySaverWindow();
@@ -108,7 +113,7 @@ TEST_F(SaverTest, ExitRules)
 
 TEST_F(SaverTest, SwallowsTheScreensaverRequestAndPassesOtherCommands)
 {
-    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr));
+    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr, 1));
     EXPECT_EQ(SaverWindowProc(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
     EXPECT_EQ(SaverWindowProc(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE | 2, 0), 0);
     EXPECT_TRUE(FakeWin32::CallsNamed({"DefWindowProcA"}).empty());
@@ -121,10 +126,72 @@ TEST_F(SaverTest, TheWindowGoingEndsEveryMode)
     for (SaverMode Mode : {SaverRun, SaverWindowed, SaverPreview}) {
         SetUp();
         FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
-        ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Host));
+        ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Host, 1));
         SaverWindowProc(SaverWindow, WM_DESTROY, 0, 0);
         EXPECT_EQ(QuitRequests(), 1) << "mode " << Mode;
     }
+}
+
+// The vertical view angle SaverViewport gives a Width x Height window.
+double ViewAngle(int Width, int Height)
+{
+    GlRecorder::Reset(GlRecorderMode::Log);
+    SaverViewport(Width, Height);
+    for (const GlCall& Call : GlRecorder::Calls()) {
+        if (Call.Op != GlOp::gluPerspective) continue;
+        double Angle = 0;
+        std::memcpy(&Angle, &Call.Args[0], sizeof Angle);
+        return Angle;
+    }
+    return -1;
+}
+
+TEST_F(SaverTest, TheViewReachesTheBackdropsSidesOnAnyAspect)
+{
+    const double Pi = 3.14159265358979323846;
+    struct { int Width, Height; } Sizes[] = {{800, 600}, {1024, 768}, {1280, 1024}, {600, 800}, {152, 112},
+                                             {1920, 1080}, {2560, 1080}, {3840, 1080}, {1000, 690}, {1000, 1}};
+    for (const auto& Size : Sizes) {
+        SCOPED_TRACE(std::to_string(Size.Width) + " x " + std::to_string(Size.Height));
+        const double Angle = ViewAngle(Size.Width, Size.Height);
+        const double Aspect = static_cast<double>(Size.Width) / Size.Height;
+        const double HalfWidth = Aspect * std::tan(Angle / 2 * Pi / 180) * 2.5;
+        const double HalfHeight = std::tan(Angle / 2 * Pi / 180) * 2.5;
+        EXPECT_LE(HalfWidth, 1.5) << "the backdrop's left and right edges are in view";
+        EXPECT_LE(HalfHeight, 1.1) << "its top and bottom too";
+        EXPECT_LE(Angle, 45.0);
+        if (Aspect <= 4.0 / 3.0) {
+            EXPECT_EQ(Angle, 45.0) << "the program's own view where it fits";
+        }
+    }
+}
+
+TEST_F(SaverTest, WhereTheProgramsViewFitsTheStreamIsTheProgramsOwn)
+{
+    GlRecorder::Reset(GlRecorderMode::Log);
+    ResizeViewport(1024, 768);
+    const std::vector<std::string> Program = GlRecorder::CallsAsText();
+    GlRecorder::Reset(GlRecorderMode::Log);
+    SaverViewport(1024, 768);
+    EXPECT_EQ(GlRecorder::CallsAsText(), Program);
+}
+
+TEST_F(SaverTest, ARunFollowsTheScreenWhenTheDisplayChanges)
+{
+    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr, 1));
+    FakeWin32::SetVirtualScreen(-200, 0, 1224, 768);
+    GlRecorder::Reset(GlRecorderMode::Log);
+    SaverWindowProc(FakeWin32::Window, WM_DISPLAYCHANGE, 32, (768 << 16) | 1024);
+    EXPECT_EQ(FakeWin32::CallsNamed({"MoveWindow"}), std::vector<std::string>{"MoveWindow(Window, -200, 0, 1224, 768)"});
+    EXPECT_EQ(QuitRequests(), 0);
+    DestroySaverWindow();
+
+    SetUp();
+    FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
+    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Host, 1));
+    SaverWindowProc(FakeWin32::Window, WM_DISPLAYCHANGE, 32, (768 << 16) | 1024);
+    EXPECT_TRUE(FakeWin32::CallsNamed({"MoveWindow"}).empty()) << "a preview follows its host, not the screen";
+    DestroySaverWindow();
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+// What a user sets for the screensaver: the look, the lattice's resolution,
+// the rate over the picture and the frame pacing. Kept per user under
+// HKCU\Software\Glimmerax\Saver on Windows; on Linux they come on the mode's
+// command line.
+
+#include <cstdint>
+
+enum SaverLook {
+    LookChrome,     // the program's start: environment mapping on
+    LookShaded,     // E: no texture, a colour per vertex
+    LookFlat,       // E then S: one colour per triangle
+    LookWireframe,  // W: the chrome surface and backdrop as outlines
+    LookCount
+};
+
+struct SaverOptions {
+    SaverLook Look;
+    int32_t Resolution;      // GridSize, MinGridSize to MaxGridSize
+    bool ShowRate;           // the frame rate drawn over the picture
+    uint32_t FramePeriod;    // microseconds a frame lasts at least; 0: unpaced
+};
+
+constexpr int32_t DefaultResolution = 25;
+// 60 frames a second at most: no display this is watched on refreshes faster
+// to any use, and the swap interval holds it to the display's rate below that.
+constexpr uint32_t DefaultFramePeriod = 16667;
+// XScreenSaver's --delay, in microseconds: a second per frame at most.
+constexpr uint32_t MaxFramePeriod = 1000000;
+// The dialog's "frames a second at most", the form Windows users set.
+constexpr uint32_t MinFrameRateCap = 10;
+constexpr uint32_t MaxFrameRateCap = 240;
+
+SaverOptions DefaultSaverOptions();
+
+// The look's name on the command line and in the manual: "chrome",
+// "shaded", "flat", "wireframe"; false for any other name.
+bool LookFromName(const char* Name, SaverLook& Look);
+const char* LookName(SaverLook Look);
+
+// The period of a frame for a cap in frames a second, and back (rounded).
+uint32_t FramePeriodOfRate(uint32_t FramesPerSecond);
+uint32_t RateOfFramePeriod(uint32_t FramePeriod);
+
+// The options kept for this user; each value missing, of the wrong type or
+// out of range is its default.
+SaverOptions ReadSaverOptions();
+// Keeps the options for this user; false when the key cannot be written.
+bool WriteSaverOptions(const SaverOptions& Options);
+
+// After InitRenderer: puts the renderer into the look and resolution, by the
+// program's own option keys, so the frames are the ones the program draws.
+void ApplySaverOptions(const SaverOptions& Options);

@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# The XScreenSaver mode's options and manners from outside, on a virtual
+# display of its own: each option changes what is drawn or how fast, the
+# default pacing holds the rate to 60 a second and the CPU well under the
+# unpaced program's, a host destroyed at any moment of start-up ends the
+# mode with 0, a wide screen is covered to its edges.
+#
+#   saver_options_test.sh CASE PROGRAM PICTURES_DIR X11_HOST GLIMMERAX
+#
+# Cases: looks grid fps delay pacing host-gone wide missing-window
+set -euo pipefail
+shopt -s inherit_errexit
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
+
+CASE="$1"
+PROGRAM="$2"
+PICTURES="$3"
+X11_HOST="$4"
+GLIMMERAX="$(realpath "$5")"
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW
+
+e2e_init
+if [ "$CASE" = wide ]; then
+  # A later -screen 0 stands in for the 4:3 one: a 16:9 screen.
+  display_start "$E2E_STATE" -screen 0 1280x720x24 || e2e_fail "no virtual display"
+else
+  e2e_start_display
+fi
+HOST_PID=""
+HOST_INPUT=""
+# The mode inherits the host's input too, so the host is ended by SIGTERM.
+stop_host() {
+  if [ -n "$HOST_PID" ]; then
+    exec {HOST_INPUT}>&-
+    kill -TERM "$HOST_PID" 2>/dev/null || true
+    wait "$HOST_PID" 2>/dev/null || true
+    HOST_PID=""
+  fi
+}
+OTHER_PID=""
+stop_other() {
+  if [ -n "$OTHER_PID" ]; then
+    kill "$OTHER_PID" 2>/dev/null || true
+    wait "$OTHER_PID" 2>/dev/null || true
+    OTHER_PID=""
+  fi
+}
+trap 'stop_other; stop_host; e2e_cleanup' EXIT
+
+INSTALLED="$E2E_STATE/mode"
+mkdir -p "$INSTALLED"
+cp "$PROGRAM" "$PICTURES/chrome.bmp" "$PICTURES/background.bmp" "$INSTALLED/"
+MODE="$INSTALLED/$(basename "$PROGRAM")"
+
+# start_host W H: a host window, its id in HOST_ID; it lives until stop_host.
+start_host() {
+  rm -f "$E2E_STATE/host.in" "$E2E_STATE/host.id"
+  mkfifo "$E2E_STATE/host.in"
+  "$X11_HOST" "$1" "$2" saver-host <"$E2E_STATE/host.in" >"$E2E_STATE/host.id" &
+  HOST_PID=$!
+  exec {HOST_INPUT}>"$E2E_STATE/host.in"
+  local deadline=$((SECONDS + 30))
+  while [ ! -s "$E2E_STATE/host.id" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the host window never came"
+    sleep 0.1
+  done
+  HOST_ID="$(head -n1 "$E2E_STATE/host.id")"
+}
+
+# wait_file FILE: waits until the mode has written FILE.
+wait_file() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  while [ ! -s "$1" ]; do
+    e2e_program_running || e2e_fail "the mode ended before writing $(basename "$1")"
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no $(basename "$1") within ${E2E_TIMEOUT}s"
+    sleep 0.2
+  done
+}
+
+# snapshot NAME OPTIONS...: the tenth frame of the mode in a 320 x 240 host
+# with these options, as NAME.ppm; the mode is ended with SIGTERM after.
+snapshot() {
+  local name="$1"
+  shift
+  start_host 320 240
+  GLIMMERAX_SAVER_SNAPSHOT="$E2E_STATE/$name.ppm" e2e_start_program / "$MODE" --window-id "$HOST_ID" "$@"
+  wait_file "$E2E_STATE/$name.ppm"
+  kill -TERM "$E2E_PROGRAM_PID"
+  e2e_wait_exit 10
+  [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "$name: exit code $E2E_EXIT_CODE after SIGTERM"
+  stop_host
+}
+
+# stat FILE GEOMETRY FX: an ImageMagick statistic of a patch, 0 to 1.
+stat_of() { convert "$1" -crop "$2" +repage -colorspace Gray -format "$3" info:; }
+# lit FILE: the share of pixels that are not black.
+lit() { convert "$1" -colorspace Gray -threshold 2% -format '%[fx:mean]' info:; }
+more() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# frames_rate FILE: frames a second over the ticks in FILE, from the first to the last.
+frames_rate() {
+  awk 'NR == 1 { first = $1 } { last = $1; n = NR } END { if (n < 2 || last == first) print 0; else printf "%.2f\n", (n - 1) * 1000 / (last - first) }' "$1"
+}
+
+# cpu_ticks PID: user and system time of a process, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# frames_after FILE COUNT: waits until FILE holds COUNT frames.
+frames_after() {
+  local deadline=$((SECONDS + E2E_TIMEOUT)) have=0
+  while :; do
+    have=0
+    if [ -f "$1" ]; then have="$(wc -l <"$1")"; fi
+    [ "$have" -ge "$2" ] && return 0
+    e2e_program_running || e2e_fail "the mode ended after $have frames"
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "only $have of $2 frames within ${E2E_TIMEOUT}s"
+    sleep 0.2
+  done
+}
+
+case "$CASE" in
+  looks)
+    # The backdrop's corner: textured in chrome, one flat colour without the
+    # texture (shaded, flat), black around its outline in wireframe.
+    for LOOK in chrome shaded flat wireframe; do snapshot "$LOOK" --look "$LOOK"; done
+    CORNER=40x40+4+4
+    more "$(stat_of "$E2E_STATE/chrome.ppm" "$CORNER" '%[fx:standard_deviation]')" 0.004 ||
+      e2e_fail "chrome: the backdrop is not textured"
+    for LOOK in shaded flat; do
+      more 0.002 "$(stat_of "$E2E_STATE/$LOOK.ppm" "$CORNER" '%[fx:standard_deviation]')" ||
+        e2e_fail "$LOOK: the backdrop is still textured"
+      more "$(stat_of "$E2E_STATE/$LOOK.ppm" "$CORNER" '%[fx:mean]')" 0.05 || e2e_fail "$LOOK: no backdrop"
+    done
+    more 0.3 "$(lit "$E2E_STATE/wireframe.ppm")" || e2e_fail "wireframe: the picture is filled"
+    more "$(lit "$E2E_STATE/chrome.ppm")" 0.9 || e2e_fail "chrome: the picture is not filled"
+    # Flat gives a triangle's third corner its second's colour: the surface
+    # is faceted, so the shaded one is smoother (fewer edges inside it).
+    SURFACE=120x120+100+60
+    EDGES_SHADED="$(convert "$E2E_STATE/shaded.ppm" -crop "$SURFACE" +repage -colorspace Gray -edge 1 -format '%[fx:mean]' info:)"
+    EDGES_FLAT="$(convert "$E2E_STATE/flat.ppm" -crop "$SURFACE" +repage -colorspace Gray -edge 1 -format '%[fx:mean]' info:)"
+    e2e_note "edges: shaded $EDGES_SHADED, flat $EDGES_FLAT"
+    more "$EDGES_FLAT" "$EDGES_SHADED" || e2e_fail "flat ($EDGES_FLAT) no more faceted than shaded ($EDGES_SHADED)"
+    ;;
+  grid)
+    # In outlines, a finer lattice is many more edges.
+    snapshot coarse --look wireframe --grid 5
+    snapshot fine --look wireframe --grid 50
+    COARSE="$(lit "$E2E_STATE/coarse.ppm")" FINE="$(lit "$E2E_STATE/fine.ppm")"
+    e2e_note "lit: grid 5 $COARSE, grid 50 $FINE"
+    more "$FINE" "$(awk -v c="$COARSE" 'BEGIN { print 2 * c }')" || e2e_fail "grid 50 ($FINE) not finer than grid 5 ($COARSE)"
+    ;;
+  fps)
+    snapshot plain
+    snapshot rate --fps
+    YELLOW='(r>0.8 && g>0.8 && b<0.3) ? 1 : 0'
+    PLAIN="$(convert "$E2E_STATE/plain.ppm" -crop 100x24+0+216 +repage -fx "$YELLOW" -format '%[fx:mean]' info:)"
+    RATE="$(convert "$E2E_STATE/rate.ppm" -crop 100x24+0+216 +repage -fx "$YELLOW" -format '%[fx:mean]' info:)"
+    more "$RATE" 0.02 || e2e_fail "no rate drawn with --fps (yellow $RATE)"
+    more 0.005 "$PLAIN" || e2e_fail "a rate drawn without --fps (yellow $PLAIN)"
+    ;;
+  delay)
+    # --delay 100000: ten frames a second at most, from the frame hook.
+    start_host 160 120
+    GLIMMERAX_SAVER_FRAMES="$E2E_STATE/frames" e2e_start_program / "$MODE" --window-id "$HOST_ID" --grid 5 --delay 100000
+    frames_after "$E2E_STATE/frames" 31
+    RATE="$(frames_rate "$E2E_STATE/frames")"
+    e2e_note "--delay 100000: $RATE frames a second"
+    more 10.05 "$RATE" || e2e_fail "--delay 100000 drew $RATE frames a second"
+    kill -TERM "$E2E_PROGRAM_PID"
+    e2e_wait_exit 10
+    ;;
+  pacing)
+    # The default pacing beside the unpaced program, both 800 x 600 (the
+    # mode in a host window, where focus does not end it), over the same ten
+    # seconds: at most 61 frames a second, and under half the CPU time.
+    (cd "$PICTURES" && exec "$GLIMMERAX") >"$E2E_STATE/program.out" 2>&1 &
+    OTHER_PID=$!
+    display_wait_window '^Glimmerax by' "$E2E_TIMEOUT" "$OTHER_PID" || e2e_fail "the program's window never came"
+    start_host 800 600
+    GLIMMERAX_SAVER_FRAMES="$E2E_STATE/frames" e2e_start_program / "$MODE" --window-id "$HOST_ID"
+    frames_after "$E2E_STATE/frames" 30
+    SKIP="$(wc -l <"$E2E_STATE/frames")"
+    SAVER_BEFORE="$(cpu_ticks "$E2E_PROGRAM_PID")" PROGRAM_BEFORE="$(cpu_ticks "$OTHER_PID")"
+    START=$SECONDS
+    while [ $((SECONDS - START)) -lt 10 ]; do
+      e2e_program_running || e2e_fail "the mode ended"
+      kill -0 "$OTHER_PID" 2>/dev/null || e2e_fail "the program ended"
+      sleep 1
+    done
+    SAVER_CPU=$(($(cpu_ticks "$E2E_PROGRAM_PID") - SAVER_BEFORE))
+    PROGRAM_CPU=$(($(cpu_ticks "$OTHER_PID") - PROGRAM_BEFORE))
+    tail -n +"$((SKIP + 1))" "$E2E_STATE/frames" >"$E2E_STATE/measured"
+    RATE="$(frames_rate "$E2E_STATE/measured")"
+    e2e_note "paced saver: $RATE frames a second, CPU $SAVER_CPU ticks; unpaced program: $PROGRAM_CPU ticks" \
+      "(ratio $(awk -v s="$SAVER_CPU" -v p="$PROGRAM_CPU" 'BEGIN { if (p > 0) printf "%.3f", s / p; else print "-" }'))"
+    more 61 "$RATE" || e2e_fail "the paced mode drew $RATE frames a second"
+    [ $((SAVER_CPU * 2)) -lt "$PROGRAM_CPU" ] || e2e_fail "the paced mode used $SAVER_CPU ticks, the program $PROGRAM_CPU"
+    kill -TERM "$E2E_PROGRAM_PID"
+    e2e_wait_exit 10
+    [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "exit code $E2E_EXIT_CODE after SIGTERM"
+    ;;
+  host-gone)
+    # As XScreenSaver runs a mode: --root on $XSCREENSAVER_WINDOW; the host
+    # destroyed at a random moment of its start-up (the first frame comes
+    # some 160 ms after the start here), twenty times.
+    for TRY in $(seq 1 20); do
+      start_host 320 240
+      MOMENT="$(awk -v r="$RANDOM" 'BEGIN { printf "%.3f", r % 300 / 1000 }')"
+      XSCREENSAVER_WINDOW="$HOST_ID" e2e_start_program / "$MODE" --root
+      sleep "$MOMENT"
+      stop_host
+      e2e_wait_exit 30
+      [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "try $TRY: host gone after ${MOMENT}s, exit code $E2E_EXIT_CODE"
+    done
+    ;;
+  wide)
+    # --root on a 16:9 screen: the backdrop reaches both edges.
+    GLIMMERAX_SAVER_SNAPSHOT="$E2E_STATE/wide.ppm" e2e_start_program / "$MODE" --root
+    wait_file "$E2E_STATE/wide.ppm"
+    [ "$(identify -format '%wx%h' "$E2E_STATE/wide.ppm")" = 1280x720 ] || e2e_fail "not the whole screen"
+    for COLUMN in 0 1279; do
+      DARKEST="$(convert "$E2E_STATE/wide.ppm" -crop "1x720+$COLUMN+0" +repage -colorspace Gray -format '%[fx:minima]' info:)"
+      more "$DARKEST" 0.01 || e2e_fail "column $COLUMN has black (darkest $DARKEST)"
+    done
+    kill -TERM "$E2E_PROGRAM_PID"
+    e2e_wait_exit 10
+    [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "exit code $E2E_EXIT_CODE after SIGTERM"
+    ;;
+  missing-window)
+    start_host 64 64
+    GONE="$HOST_ID"
+    stop_host
+    e2e_start_program / "$MODE" --window-id "$GONE"
+    e2e_wait_exit 30
+    [ "$E2E_EXIT_CODE" = 2 ] || e2e_fail "--window-id of a missing window: exit code $E2E_EXIT_CODE, want 2"
+    grep -q "there is no window $GONE" "$E2E_LOG" || e2e_fail "nothing said on stderr: $(cat "$E2E_LOG")"
+    ;;
+  *) echo "unknown case $CASE" >&2; exit 2 ;;
+esac
+echo "e2e saver $CASE: passed"
