@@ -52,14 +52,17 @@ Window XIdOf(HWND Handle) { return static_cast<Window>(reinterpret_cast<uintptr_
 // moment (XScreenSaver does, right after its SIGTERM), and the frame in
 // progress then draws into a window that is gone. Xlib's default would end
 // the process with 1; such errors are dropped here instead, and the next
-// IsWindow on the host reports it gone.
+// IsWindow on the host reports it gone. The GL driver's graphics context
+// for a window that went before it was made never existed, so freeing it
+// later fails too (BadGC).
 unsigned long WatchedHost;
 int (*FormerHandler)(Display*, XErrorEvent*);
 
 int DropHostErrors(Display* Server, XErrorEvent* Error)
 {
     bool AboutAWindow = Error->error_code == BadWindow || Error->error_code == BadDrawable ||
-                        Error->error_code == BadMatch || Error->resourceid == WatchedHost;
+                        Error->error_code == BadMatch || Error->error_code == BadGC ||
+                        Error->resourceid == WatchedHost;
     if (WatchedHost != 0 && AboutAWindow) return 0;
     return FormerHandler != nullptr ? FormerHandler(Server, Error) : 0;
 }

@@ -46,7 +46,8 @@ stop_other() {
     OTHER_PID=""
   fi
 }
-trap 'stop_other; stop_host; e2e_cleanup' EXIT
+# The test's own status goes on to e2e_cleanup, whatever stopping the rest returns.
+trap 'status=$?; set +e; stop_other; stop_host; (exit "$status"); e2e_cleanup' EXIT
 
 INSTALLED="$E2E_STATE/mode"
 mkdir -p "$INSTALLED"
@@ -171,13 +172,16 @@ case "$CASE" in
     e2e_wait_exit 10
     ;;
   pacing)
-    # The default pacing beside the unpaced program, both 800 x 600 (the
-    # mode in a host window, where focus does not end it), over the same ten
-    # seconds: at most 61 frames a second, and under half the CPU time.
+    # The default pacing beside the unpaced program (the mode in a host
+    # window, where focus does not end it), over the same ten seconds: at
+    # most 61 frames a second, and under half the CPU time. The host is a
+    # quarter of the program's 800 x 600, so that a loaded machine, which
+    # takes CPU from the program but not from a paced mode, cannot bring the
+    # two together; unpaced, the mode would still spin as the program does.
     (cd "$PICTURES" && exec "$GLIMMERAX") >"$E2E_STATE/program.out" 2>&1 &
     OTHER_PID=$!
     display_wait_window '^Glimmerax by' "$E2E_TIMEOUT" "$OTHER_PID" || e2e_fail "the program's window never came"
-    start_host 800 600
+    start_host 400 300
     GLIMMERAX_SAVER_FRAMES="$E2E_STATE/frames" e2e_start_program / "$MODE" --window-id "$HOST_ID"
     frames_after "$E2E_STATE/frames" 30
     SKIP="$(wc -l <"$E2E_STATE/frames")"

@@ -29,7 +29,8 @@ stop_host() {
     HOST_PID=""
   fi
 }
-trap 'stop_host; e2e_cleanup' EXIT
+# The test's own status goes on to e2e_cleanup, whatever stopping the host returns.
+trap 'status=$?; set +e; stop_host; (exit "$status"); e2e_cleanup' EXIT
 
 # start_host W H: a host window; its id in HOST_ID. The host lives until its
 # input is closed.
