@@ -11,6 +11,7 @@
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/x11_host_lib.sh"
 
 CASE="$1"
 PROGRAM="$2"
@@ -27,17 +28,6 @@ if [ "$CASE" = wide ]; then
 else
   e2e_start_display
 fi
-HOST_PID=""
-HOST_INPUT=""
-# The mode inherits the host's input too, so the host is ended by SIGTERM.
-stop_host() {
-  if [ -n "$HOST_PID" ]; then
-    exec {HOST_INPUT}>&-
-    kill -TERM "$HOST_PID" 2>/dev/null || true
-    wait "$HOST_PID" 2>/dev/null || true
-    HOST_PID=""
-  fi
-}
 OTHER_PID=""
 stop_other() {
   if [ -n "$OTHER_PID" ]; then
@@ -49,25 +39,7 @@ stop_other() {
 # The test's own status goes on to e2e_cleanup, whatever stopping the rest returns.
 trap 'status=$?; set +e; stop_other; stop_host; (exit "$status"); e2e_cleanup' EXIT
 
-INSTALLED="$E2E_STATE/mode"
-mkdir -p "$INSTALLED"
-cp "$PROGRAM" "$PICTURES/chrome.bmp" "$PICTURES/background.bmp" "$INSTALLED/"
-MODE="$INSTALLED/$(basename "$PROGRAM")"
-
-# start_host W H: a host window, its id in HOST_ID; it lives until stop_host.
-start_host() {
-  rm -f "$E2E_STATE/host.in" "$E2E_STATE/host.id"
-  mkfifo "$E2E_STATE/host.in"
-  "$X11_HOST" "$1" "$2" saver-host <"$E2E_STATE/host.in" >"$E2E_STATE/host.id" &
-  HOST_PID=$!
-  exec {HOST_INPUT}>"$E2E_STATE/host.in"
-  local deadline=$((SECONDS + 30))
-  while [ ! -s "$E2E_STATE/host.id" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the host window never came"
-    sleep 0.1
-  done
-  HOST_ID="$(head -n1 "$E2E_STATE/host.id")"
-}
+saver_install_mode "$PROGRAM" "$PICTURES"
 
 # wait_file FILE: waits until the mode has written FILE.
 wait_file() {

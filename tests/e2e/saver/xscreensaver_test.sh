@@ -10,6 +10,7 @@
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/x11_host_lib.sh"
 
 CASE="$1"
 PROGRAM="$2"
@@ -20,32 +21,8 @@ unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW
 
 e2e_init
 e2e_start_display
-HOST_PID=""
-HOST_INPUT=""
-stop_host() {
-  if [ -n "$HOST_PID" ]; then
-    exec {HOST_INPUT}>&-
-    wait "$HOST_PID" 2>/dev/null || true
-    HOST_PID=""
-  fi
-}
 # The test's own status goes on to e2e_cleanup, whatever stopping the host returns.
 trap 'status=$?; set +e; stop_host; (exit "$status"); e2e_cleanup' EXIT
-
-# start_host W H: a host window; its id in HOST_ID. The host lives until its
-# input is closed.
-start_host() {
-  mkfifo "$E2E_STATE/host.in"
-  "$X11_HOST" "$1" "$2" saver-host <"$E2E_STATE/host.in" >"$E2E_STATE/host.id" &
-  HOST_PID=$!
-  exec {HOST_INPUT}>"$E2E_STATE/host.in"
-  local deadline=$((SECONDS + 30))
-  while [ ! -s "$E2E_STATE/host.id" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the host window never came"
-    sleep 0.1
-  done
-  HOST_ID="$(head -n1 "$E2E_STATE/host.id")"
-}
 
 # brightness FILE: the mean of a picture, 0 (black) to 1.
 brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
@@ -89,10 +66,7 @@ term_and_expect_zero() {
 }
 
 # The mode from a folder of its own, beside its pictures, as installed files are.
-INSTALLED="$E2E_STATE/mode"
-mkdir -p "$INSTALLED"
-cp "$PROGRAM" "$PICTURES/chrome.bmp" "$PICTURES/background.bmp" "$INSTALLED/"
-MODE="$INSTALLED/$(basename "$PROGRAM")"
+saver_install_mode "$PROGRAM" "$PICTURES"
 
 case "$CASE" in
   window-id)
