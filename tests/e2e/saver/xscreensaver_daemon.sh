@@ -40,8 +40,11 @@ fi
 run_as() { "${AS[@]}" env -i HOME="$HOME_DIR" USER=nobody DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
   LP_NUM_THREADS="${LP_NUM_THREADS:-2}" "$@"; }
 
-run_as xscreensaver -no-splash -verbose >"$STATE/daemon.log" 2>&1 &
-DAEMON=$!
+DAEMON=""
+start_daemon() {
+  run_as xscreensaver -no-splash -verbose >"$STATE/daemon.log" 2>&1 &
+  DAEMON=$!
+}
 stop_daemon() {
   run_as xscreensaver-command -exit >/dev/null 2>&1 || true
   local deadline=$((SECONDS + 10))
@@ -51,12 +54,28 @@ stop_daemon() {
 }
 trap stop_daemon EXIT
 
+# On a loaded machine the daemon has now and then ended at once, silently,
+# before the mode is anywhere near it: it is started again, three times at
+# most, and what it said each time is kept.
+start_daemon
+TRIES=1
 deadline=$((SECONDS + 60))
 until run_as xscreensaver-command -time >/dev/null 2>&1; do
-  kill -0 "$DAEMON" 2>/dev/null || fail "the daemon ended at start"
+  if ! kill -0 "$DAEMON" 2>/dev/null; then
+    STATUS=0
+    wait "$DAEMON" 2>/dev/null || STATUS=$?
+    { echo "--- daemon, try $TRIES, ended at start with status $STATUS:"; cat "$STATE/daemon.log"; } >>"$STATE/daemon-starts.log"
+    if [ "$TRIES" -ge 3 ]; then
+      cat "$STATE/daemon-starts.log" >&2
+      fail "the daemon ended at start, three times"
+    fi
+    TRIES=$((TRIES + 1))
+    start_daemon
+  fi
   [ "$SECONDS" -lt "$deadline" ] || fail "the daemon never answered"
   sleep 0.3
 done
+if [ "$TRIES" -gt 1 ]; then cat "$STATE/daemon-starts.log" >&2; fi
 
 # Our mode, by its full path, started by the daemon's side.
 mode_running() { pgrep -f -- "^$MODE --root" >/dev/null; }
