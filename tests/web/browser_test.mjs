@@ -422,7 +422,8 @@ const Cases = {
       const R = document.getElementById('canvas').getBoundingClientRect();
       return Math.abs(R.width / R.height - 4 / 3) < 0.01 && R.bottom <= innerHeight + 0.5 && R.right <= innerWidth + 0.5;
     }), 10);
-    check(/Leave/.test(await Page.$eval('#full-screen', (B) => B.textContent)), 'the button offers to leave');
+    // The element is full screen before the browser tells the page so.
+    await waitFor('the button to offer to leave', async () => /Leave/.test(await Page.$eval('#full-screen', (B) => B.textContent)), 10);
     await Page.click('#full-screen');
     await waitFor('full screen left', async () => (await Full()) == null, 10);
     // The keys still reach the program.
