@@ -53,16 +53,18 @@ void InitRenderer()
     BuildLattice();
 }
 
-void ResizeViewport(int32_t Width, int32_t Height)
+void FitViewport(int32_t Width, int32_t Height, double ViewDegrees)
 {
     if (Height == 0) Height = 1;
     glViewport(0, 0, Width, Height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(Width) / static_cast<double>(Height), 1.0, 100.0);
+    gluPerspective(ViewDegrees, static_cast<double>(Width) / static_cast<double>(Height), 1.0, 100.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
+
+void ResizeViewport(int32_t Width, int32_t Height) { FitViewport(Width, Height, ProgramViewDegrees); }
 
 void HandleKeys()
 {

@@ -14,5 +14,8 @@ extern uint32_t BackgroundTexture;  // GL texture name from background.bmp
 void InitRenderer();
 // Viewport and perspective for a client size; a height of 0 counts as 1.
 void ResizeViewport(int32_t Width, int32_t Height);
+// The same with another vertical view angle; ResizeViewport's is ProgramViewDegrees.
+constexpr double ProgramViewDegrees = 45.0;
+void FitViewport(int32_t Width, int32_t Height, double ViewDegrees);
 // Applies and clears the option keys E, S, W, keypad minus and plus.
 void HandleKeys();

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "common/short_text.h"
-#include "platform/gl.h"
 #include "render/render_state.h"
 
 HWND SaverWindow = nullptr;
@@ -160,22 +159,16 @@ bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval)
 void SaverViewport(int32_t Width, int32_t Height)
 {
     // The backdrop is 3.0 x 2.2 units, 2.5 from the eye.
-    const double BackdropHalfWidth = 1.5, BackdropDistance = 2.5, ProgramView = 45.0;
+    const double BackdropHalfWidth = 1.5, BackdropDistance = 2.5;
     const double Pi = 3.14159265358979323846;
-    if (Height == 0) Height = 1;
-    const double Aspect = static_cast<double>(Width) / Height;
-    double View = ProgramView;
+    const double Aspect = static_cast<double>(Width) / (Height == 0 ? 1 : Height);
+    double View = ProgramViewDegrees;
     // A hair inside the edge, so rounding leaves no column of clear colour.
     const double WidestHalf = BackdropHalfWidth / BackdropDistance * 0.995;
-    if (Aspect * std::tan(ProgramView / 2 * Pi / 180) > WidestHalf) {
+    if (Aspect * std::tan(ProgramViewDegrees / 2 * Pi / 180) > WidestHalf) {
         View = 2 * std::atan(WidestHalf / Aspect) * 180 / Pi;
     }
-    glViewport(0, 0, Width, Height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(View, Aspect, 1.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    FitViewport(Width, Height, View);
 }
 
 void DestroySaverWindow()
