@@ -28,7 +28,6 @@
 #define GLIMMERAX_ISO_SSE2 0
 #endif
 
-
 Blob Blobs[3];
 bool FieldOnSse2Only = false;
 

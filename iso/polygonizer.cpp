@@ -16,10 +16,10 @@
 // emscripten's SSE2 headers (see blob_field.cpp).
 #if (defined(__x86_64__) || defined(__i386__) || defined(__wasm_simd128__)) && defined(__SSE2__) && \
     !defined(GLIMMERAX_PORTABLE_ISO)
-#define GLIMMERAX_POLYGONIZER_X86 1
+#define GLIMMERAX_POLYGONIZER_SSE2 1
 #include <emmintrin.h>
 #else
-#define GLIMMERAX_POLYGONIZER_X86 0
+#define GLIMMERAX_POLYGONIZER_SSE2 0
 #endif
 
 namespace {
@@ -85,7 +85,7 @@ static_assert(offsetof(GridPoint, Normal) == sizeof(Vector3) && offsetof(EdgePoi
 // Out := a + m (b - a) for each of the six components, each formed in
 // double and rounded to float. The position's m (Q - P) and the normal's
 // (O - M) m are the same product.
-#if GLIMMERAX_POLYGONIZER_X86
+#if GLIMMERAX_POLYGONIZER_SSE2
 // Two components a vector: the same IEEE operations, the same bits.
 inline void Blend(const GridPoint& a, const GridPoint& b, double m, EdgePoint& Out)
 {
