@@ -113,5 +113,7 @@ if [ "${#MISSING[@]}" -eq 0 ]; then
 fi
 
 echo "Installing: ${MISSING[*]}"
-$SUDO apt-get update
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${MISSING[@]}"
+# Two runs side by side (two checkouts, say) take turns at dpkg's lock
+# rather than the second failing at once.
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${MISSING[@]}"
