@@ -68,6 +68,12 @@ grep -q 'node-simd *1.55 \[1.50-1.61\] *2.10 \[2.00-2.29\] *1.10 \[1.00-1.20\] *
   { echo "FAIL: GridSize 50's node-simd row: $(grep node-simd <<<"$Fifty")" >&2; Failed=1; }
 grep -q 'chromium-portable *- ' <<<"$Fifty" ||
   { echo "FAIL: a build without GridSize 50 lines gets dashes: $(grep chromium <<<"$Fifty")" >&2; Failed=1; }
+# Another build as the reference, under its own heading: native against
+# node-simd at 25 is 100 / 130 in total, runs 0.67 to 0.83.
+Based="$(awk -v base=node-simd -v heading=against-simd -f "$AWK_PROGRAM" "$WORK/timings.txt")"
+grep -q '^GridSize 25: against-simd' <<<"$Based" || { echo "FAIL: no heading of its own: $Based" >&2; Failed=1; }
+grep -q 'node-simd (medians) *130.0 us' <<<"$Based" || { echo "FAIL: the base's medians: $Based" >&2; Failed=1; }
+grep -q '^  native *0.77 \[0.67-0.83\]' <<<"$Based" || { echo "FAIL: native against the base: $Based" >&2; Failed=1; }
 # No native lines: no table to make, and a failure said so.
 if grep -v '^native' "$WORK/timings.txt" | awk -f "$AWK_PROGRAM" >/dev/null 2>&1; then
   echo "FAIL: a table without native lines passed" >&2
