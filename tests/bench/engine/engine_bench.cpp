@@ -372,8 +372,13 @@ int main(int argc, char** argv)
                         "cut-cube walk %.0f = %.0f us: engine/floor = %.3f\n",
                         Pieces[0] * 1e6, Pieces[1] * 1e6, Pieces[2] * 1e6, Pieces[3] * 1e6, Floor * 1e6, E / Floor);
         }
-        // Each kernel set against the others, VTK and the reference.
+        // Each kernel set against the others, VTK and the reference, when
+        // the run took them in.
+        bool SetsRan = false;
         for (int Set = KernelsSse2; Set < KernelSets; Set++) {
+            SetsRan = SetsRan || MedianOf(Reporter, std::string("Kernels/") + KernelSetName(static_cast<KernelSet>(Set)) + At) > 0;
+        }
+        for (int Set = KernelsSse2; SetsRan && Set < KernelSets; Set++) {
             const char* Name = KernelSetName(static_cast<KernelSet>(Set));
             const double K = MedianOf(Reporter, std::string("Kernels/") + Name + At);
             if (!ProcessorRunsKernels(static_cast<KernelSet>(Set))) {

@@ -131,7 +131,9 @@ TEST_F(BlobFieldTest, EveryPointGetsThePlainSumAlsoOffThePlane)
         {{0.3f, 0.1f, 0.2f, 0.0f}, {0.22f, 0.15f, 0.25f, -0.04f}, {0.25f, -0.4f, 0.0f, 0.0f}},
         {{0.5f, 0.0f, 0.0f, 0.3f}, {0.22f, 0.0f, 0.0f, 0.0f}, {0.25f, 0.0f, 0.0f, -0.3f}},
     };
-    for (int32_t N : {5, 24, 50}) {
+    // Every size: each has its own count of distinct planes, so its own
+    // padding in the rows' last group of four.
+    for (int32_t N = MinGridSize; N <= MaxGridSize; N++) {
         Build(N);
         for (const auto& Case : Cases) {
             std::memcpy(Blobs, Case, sizeof Blobs);
