@@ -4,4 +4,4 @@
 if(WIN32 OR EMSCRIPTEN)
   return()
 endif()
-glimmerax_program(glimmerax SHELL glimmerax_shell ENTRY platform/sdl/main.cpp SIDE glimmerax_side_sdl)
+glimmerax_program(glimmerax SHELL glimmerax_shell ENTRY shell/linux_main.cpp SIDE glimmerax_side_sdl_program)

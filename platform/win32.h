@@ -1,6 +1,6 @@
 #pragma once
 
-// The Win32 slice the program calls. On Windows this is <windows.h> itself.
+// The Win32 calls the program makes. On Windows this is <windows.h> itself.
 // Elsewhere (the Linux build on SDL2, and every build of the unit tests, which
 // run against a scripted fake) these are our own declarations of exactly the
 // subset the program uses, with the documented values and record layouts.
