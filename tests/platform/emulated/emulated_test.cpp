@@ -442,16 +442,16 @@ TEST_F(Emulated, WindowAsksTheHostForItsSurface)
     EXPECT_EQ(CreateWindowExA(0, "OpenGL", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_TRUE(DestroyWindow(Window));
 
-    HWND HostWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x2a00007));
-    Window = CreateWindowExA(0, "OpenGL", "saver", WS_CHILD | WS_POPUP, 0, 0, 0, -5, HostWindow, nullptr, nullptr,
+    HWND ParentWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x2a00007));
+    Window = CreateWindowExA(0, "OpenGL", "saver", WS_CHILD | WS_POPUP, 0, 0, 0, -5, ParentWindow, nullptr, nullptr,
                              nullptr);
     ASSERT_NE(Window, nullptr);
-    EXPECT_EQ(Host.LastSurface.ForeignParent, HostWindow);
+    EXPECT_EQ(Host.LastSurface.ForeignParent, ParentWindow);
     EXPECT_TRUE(Host.LastSurface.Borderless);
     EXPECT_EQ(Host.LastSurface.Width, 1);
     EXPECT_EQ(Host.LastSurface.Height, 1);
-    EXPECT_EQ(EmulatedForeignParent(), HostWindow);
-    // Moving it only tells it the size: the host's window has its own.
+    EXPECT_EQ(EmulatedForeignParent(), ParentWindow);
+    // Moving it only tells it the size: the parent's window has its own.
     Received.clear();
     EXPECT_TRUE(MoveWindow(Window, 0, 0, 320, 200, TRUE));
     EXPECT_TRUE(HostCalls("MoveSurface").empty());
