@@ -62,14 +62,16 @@ EMULATED_AREAS="$(areas_of "$EMULATED")"
 for AREA in $HOOK_AREAS; do
   echo "$EMULATED_AREAS" | grep -qx "$AREA" || fail "$CONTRACT has hooks for $AREA, which the emulated layer lacks"
 done
+# Each area file read once: "PREFIX area call" per line.
+DEFINED_CALLS="$(for PREFIX in "$EMULATED" "$FAKE"; do
+  for AREA in $(areas_of "$PREFIX"); do calls_in "$ROOT/$PREFIX$AREA.cpp" | sed "s|^|$PREFIX $AREA |"; done
+done)"
 for CALL in $CALLS; do
   HOMES=()
   for PREFIX in "$EMULATED" "$FAKE"; do
-    HOME_AREAS=""
-    for AREA in $(areas_of "$PREFIX"); do
-      if calls_in "$ROOT/$PREFIX$AREA.cpp" | grep -qx "$CALL"; then HOME_AREAS="$HOME_AREAS $AREA"; fi
-    done
-    HOMES+=("${HOME_AREAS# }")
+    HOME_AREAS="$(awk -v p="$PREFIX" -v c="$CALL" '$1 == p && $3 == c { print $2 }' <<<"$DEFINED_CALLS" | tr '\n' ' ')"
+    HOME_AREAS="${HOME_AREAS% }"
+    HOMES+=("$HOME_AREAS")
   done
   if [ -z "${HOMES[0]}" ] || [ "${HOMES[0]}" != "${HOMES[1]}" ] || [ "${HOMES[0]}" != "${HOMES[0]%% *}" ]; then
     fail "$CALL: emulated in [${HOMES[0]}], fake in [${HOMES[1]}]; want the same one area on both"
