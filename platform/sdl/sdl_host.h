@@ -65,6 +65,8 @@ bool SdlRetried(Step Connect)
 }
 
 #ifdef _X11_XLIB_H_
+#include <cstdlib>
+
 // For the areas that speak Xlib (they include <X11/Xlib.h> first): the
 // side's X connection, opened once, null without an X server.
 inline void SdlCloseXServer()
