@@ -17,12 +17,11 @@
 //    swap interval; the virtual screen over every display; the desktop as
 //    the X root; the program's path from /proc.
 // Missing features:
-//  - No text input or IME: keys arrive as key messages only, and no
-//    WM_CHAR is made.
-//  - No button-up or wheel messages; no WM_SIZE for a parent's window,
-//    which is the parent's to size.
+//  - No text input or IME: keys arrive as key messages only.
+//  - No button-up or wheel messages.
+//  - A parent must be an X window: there is none under Wayland alone.
 //  - The saver and settings areas are for builds with the screensaver: the
-//    program links without them (glimmerax_sdl_program_only).
+//    program links without them (glimmerax_sdl_program).
 //
 // Each area's file (host_<area>.cpp) defines its area's hooks and nothing
 // else outside itself; what two areas share is the side's state below.
