@@ -154,6 +154,12 @@ struct POINTL {
     LONG y;
 };
 
+// 100-nanosecond intervals since 1601-01-01 (UTC), in two halves.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
 struct DEVMODEA {
     BYTE dmDeviceName[32];
     WORD dmSpecVersion;
@@ -362,6 +368,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName);
 HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCSTR lpName);
 DWORD WINAPI GetLastError(void);
+void WINAPI GetSystemTimeAsFileTime(FILETIME* lpSystemTimeAsFileTime);
 void WINAPI Sleep(DWORD dwMilliseconds);
 
 // advapi32

@@ -9,11 +9,13 @@
 #include <cstring>
 
 #include "common/shared_state.h"
+#include "iso/polygonizer.h"
 #include "platform/gl.h"
 #include "render/frame.h"
 #include "saver/rate_overlay.h"
 #include "saver/saver_window.h"
 #include "saver/settings_dialog.h"
+#include "saver/time_line.h"
 #ifdef GLIMMERAX_SAVER_BUILTIN_PICTURES
 #include "saver/builtin_pictures.h"
 #endif
@@ -127,6 +129,10 @@ struct FramePacer {
     uint64_t Next;
 };
 
+// The longest sleep between two looks at the queue: however long the frame
+// period, input and a signal's WM_QUIT are taken within this.
+constexpr DWORD LongestNap = 20;
+
 // The milliseconds still to wait for the next frame; 0 when it may start.
 DWORD PacingWait(FramePacer& Pacer, uint32_t SinceStart)
 {
@@ -147,6 +153,7 @@ int SaverMain(const SaverArgs& Args)
     case SaverIgnored:
         return 0;
     case SaverUsage:
+        if (Args.Problem[0] != '\0') fprintf(stderr, "glimmerax-saver: %s\n", Args.Problem);
         fputs(SaverHelpText, stderr);
         return 2;
     case SaverHelp:
@@ -182,7 +189,12 @@ int SaverMain(const SaverArgs& Args)
     // No pictures: nothing to show, and nobody to tell in a run or a preview.
     if (!FindPictures()) return 0;
     const SaverOptions& Options = Args.Options;
-    if (!CreateSaverWindow(Args.Mode, Parent, Options.FramePeriod != 0 ? 1 : 0)) return 0;
+    if (!CreateSaverWindow(Args.Mode, Parent, Options.FramePeriod != 0 ? 1 : 0)) {
+        // A preview's host gone during the start leaves nobody to show; any
+        // other window that cannot be made (no display, no OpenGL) fails
+        // as the program's does.
+        return Args.Mode == SaverPreview && !IsWindow(Parent) ? 0 : 2;
+    }
     ApplySaverOptions(Options);
 
     RECT HostSize = {0, 0, 0, 0};
@@ -192,6 +204,8 @@ int SaverMain(const SaverArgs& Args)
     MSG Message;
     const uint32_t StartTime = GetTickCount();
     FramePacer Pacer = {Options.FramePeriod, 0};
+    SaverTimeLine TimeLine = StartTimeLine(Options);
+    RateCounter Rate = StartRateCount(StartTime);
     while (!Done) {
         if (PeekMessageA(&Message, nullptr, 0, 0, PM_REMOVE)) {
             if (Message.message == WM_QUIT) {
@@ -215,20 +229,22 @@ int SaverMain(const SaverArgs& Args)
         const uint32_t SinceStart = static_cast<uint32_t>(GetTickCount()) - StartTime;
         DWORD Wait = PacingWait(Pacer, SinceStart);
         if (Wait > 0) {
-            Sleep(Wait);
+            Sleep(Wait < LongestNap ? Wait : LongestNap);
             continue;
         }
         SaverFrameCount = static_cast<int32_t>(static_cast<uint32_t>(SaverFrameCount) + 1u);
-        AdvanceElapsedTime(SinceStart);
+        AdvanceTimeLine(TimeLine, SinceStart);
+        TriangleCount = 0;
         DrawFrame();
         if (Options.ShowRate) {
             RECT Client = {0, 0, 0, 0};
             GetClientRect(SaverWindow, &Client);
-            DrawRateOverlay(SaverRate, Client.right - Client.left, Client.bottom - Client.top);
+            DrawRateOverlay(Rate.Shown, Client.right - Client.left, Client.bottom - Client.top);
         }
         WriteSnapshot(++Frame);
         SwapBuffers(SaverDeviceContext);
         NoteFrame(StartTime + SinceStart);
+        if (Options.ShowRate) CountFrame(Rate, StartTime + SinceStart, GetTickCount(), TriangleCount);
     }
     DestroySaverWindow();
     return 0;

@@ -89,7 +89,8 @@ TEST_F(SaverTest, OptionsWrittenAreReadBackForEachLook)
     for (int Look = 0; Look < LookCount; Look++) {
         SCOPED_TRACE(LookName(static_cast<SaverLook>(Look)));
         SetUp();
-        SaverOptions Options = {static_cast<SaverLook>(Look), 5 + Look * 15, Look % 2 == 1, FramePeriodOfRate(30 + Look)};
+        SaverOptions Options = {static_cast<SaverLook>(Look), 5 + Look * 15, Look % 2 == 1, FramePeriodOfRate(30 + Look),
+                                1.0, Look % 2 == 0, static_cast<uint32_t>(Look) * 1000u};
         ASSERT_TRUE(WriteSaverOptions(Options));
         DWORD Stored = 99;
         ASSERT_TRUE(FakeWin32::RegistryNumber(Key, "Look", Stored));
@@ -169,16 +170,16 @@ TEST_F(SaverTest, EachLookIsTheProgramsOptionKeys)
     for (const LookCase& Case : Cases) {
         SCOPED_TRACE(LookName(Case.Look));
         AsAfterInitRenderer();
-        ApplySaverOptions(SaverOptions{Case.Look, 25, false, 0});
+        ApplySaverOptions(SaverOptions{Case.Look, 25, false, 0, 1.0, false, 0});
         EXPECT_EQ(EnvironmentMapping, Case.EnvironmentMapping);
         EXPECT_EQ(SmoothShading, Case.SmoothShading);
         EXPECT_EQ(Wireframe, Case.Wireframe);
         for (bool Key : Keys) EXPECT_FALSE(Key) << "no key left held";
     }
     AsAfterInitRenderer();
-    ApplySaverOptions(SaverOptions{LookChrome, 7, false, 0});
+    ApplySaverOptions(SaverOptions{LookChrome, 7, false, 0, 1.0, false, 0});
     EXPECT_EQ(GridSize, 7);
-    ApplySaverOptions(SaverOptions{LookChrome, 51, false, 0});
+    ApplySaverOptions(SaverOptions{LookChrome, 51, false, 0, 1.0, false, 0});
     EXPECT_EQ(GridSize, 7) << "a resolution out of range changes nothing";
 }
 
