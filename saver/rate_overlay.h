@@ -1,7 +1,7 @@
 #pragma once
 
 // --fps: the frame loop's count and what it draws over the picture in
-// segment glyphs (a host's window has no title to carry it), as
+// segment glyphs (a parent window has no title to carry it), as
 // XScreenSaver's modes show it: frames a second, the load (the share of
 // the time spent making frames) and the polygons of a frame.
 
