@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &Action, nullptr);
     sigaction(SIGINT, &Action, nullptr);
     const int Code = SaverMain(ParseXScreenSaverArgs(argc, argv, getenv("XSCREENSAVER_WINDOW")));
-    if (Code != 0 && SdlFailureReason()[0] != '\0') fprintf(stderr, "glimmerax-saver: %s\n", SdlFailureReason());
+    const char* Reason = TheSdlSide.FailureReason;
+    if (Code != 0 && Reason[0] != '\0') fprintf(stderr, "glimmerax-saver: %s\n", Reason);
     return Code;
 }
