@@ -28,8 +28,9 @@ MAY_INCLUDE=(
   "saver/                 saver/ render/ iso/ platform/ common/"
   # The Linux program's entry: main() hands over to WinMain.
   "platform/sdl/main.cpp  platform/ shell/"
-  # The browser program's entry, the same hand-over.
-  "platform/web/main.cpp  platform/ shell/"
+  # The browser program's entry, the same hand-over, with the wide view;
+  # it shows the page the look switches.
+  "platform/web/main.cpp  platform/ shell/ render/ common/"
   # The capture tool drives the program's own start-up and frame offscreen.
   "tools/capture.cpp      tools/ render/ iso/ platform/ common/"
   "tools/offscreen.cpp    tools/ platform/"

@@ -1,7 +1,6 @@
-// The message half of the browser's host: the canvas's key events and the
-// page's resize events become window messages in the shared queue, while
-// a frame yields; the page's clock, with the test clock that pins the
-// frame time.
+// The message half of the browser's host: the canvas's key events become
+// window messages in the shared queue, while a frame yields; the page's
+// clock, with the test clock that pins the frame time.
 
 #include <cstring>
 
@@ -26,12 +25,18 @@ EM_JS(int, WebPinnedTime, (), {
 
 EM_JS(void, WebCountFrame, (), { Module['framesPresented'] = (Module['framesPresented'] || 0) + 1; });
 
+// The page's clock without the time the page held the picture (paused, or
+// WebGL away): the run goes on where it stopped, as if no time had passed.
+EM_JS(double, WebClockNow, (), { return performance.now() - (Module['heldTime'] || 0); });
+
 // The browser's keyCode is the Windows virtual-key code for the keys the
-// program reads; the keypad's plus and minus are told apart by the key's place.
+// program reads; the keypad's plus and minus are told apart by the key's
+// place. A laptop has no keypad: on the page the main row's minus and
+// plus (or equals, the same key) step the grid as the keypad's do.
 WPARAM VirtualKey(const EmscriptenKeyboardEvent& Event)
 {
-    if (strcmp(Event.code, "NumpadAdd") == 0) return VK_ADD;
-    if (strcmp(Event.code, "NumpadSubtract") == 0) return VK_SUBTRACT;
+    if (strcmp(Event.code, "NumpadAdd") == 0 || strcmp(Event.code, "Equal") == 0) return VK_ADD;
+    if (strcmp(Event.code, "NumpadSubtract") == 0 || strcmp(Event.code, "Minus") == 0) return VK_SUBTRACT;
     if (strncmp(Event.code, "Key", 3) == 0 && Event.code[3] >= 'A' && Event.code[3] <= 'Z' && Event.code[4] == 0) {
         return static_cast<WPARAM>(Event.code[3]);
     }
@@ -39,11 +44,21 @@ WPARAM VirtualKey(const EmscriptenKeyboardEvent& Event)
     return Event.keyCode > 0 && Event.keyCode < 256 ? static_cast<WPARAM>(Event.keyCode) : 0;
 }
 
-// Keys the browser keeps for itself (reload, tabs, developer tools) pass on.
+// Keys the browser keeps for itself (reload, tabs, developer tools) pass
+// on, and Tab moves the focus on: the picture never traps the keyboard.
+constexpr WPARAM VkTab = 0x09;
 bool BrowserKey(const EmscriptenKeyboardEvent& Event, WPARAM Key)
 {
-    return Event.ctrlKey || Event.metaKey || (Key >= 0x70 && Key <= 0x7B && Key != VkF10);
+    return Event.ctrlKey || Event.metaKey || Key == VkTab || (Key >= 0x70 && Key <= 0x7B && Key != VkF10);
 }
+
+// The program reads its keys once a frame, after the frame is out; the
+// page's events arrive while a frame yields. A key let go in the same wait
+// as it went down would be up again before any frame read it, so its
+// key-up is held back until the next frame is out.
+bool DownSinceFrame[256];
+bool UpHeld[256];
+bool UpHeldAlt[256];
 
 EM_BOOL OnKey(int Type, const EmscriptenKeyboardEvent* Event, void* Data)
 {
@@ -52,21 +67,18 @@ EM_BOOL OnKey(int Type, const EmscriptenKeyboardEvent* Event, void* Data)
     if (Window == nullptr) return EM_FALSE;
     WPARAM Key = VirtualKey(*Event);
     if (Key == 0) return EM_FALSE;
-    EmulatedKeyMessage(Window, Key, Type == EMSCRIPTEN_EVENT_KEYDOWN, Event->altKey, Event->repeat);
+    const bool Down = Type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (Down) {
+        DownSinceFrame[Key] = true;
+        UpHeld[Key] = false;
+        EmulatedKeyMessage(Window, Key, true, Event->altKey, Event->repeat);
+    } else if (DownSinceFrame[Key]) {
+        UpHeld[Key] = true;
+        UpHeldAlt[Key] = Event->altKey;
+    } else {
+        EmulatedKeyMessage(Window, Key, false, Event->altKey, false);
+    }
     return BrowserKey(*Event, Key) ? EM_FALSE : EM_TRUE;
-}
-
-EM_BOOL OnResize(int Type, const EmscriptenUiEvent* Event, void* Data)
-{
-    (void)Type;
-    (void)Event;
-    (void)Data;
-    HWND Window = EmulatedWindow();
-    if (Window == nullptr) return EM_FALSE;
-    int Width = 0, Height = 0;
-    HostClientSize(Width, Height);
-    EmulatedPostMessage(Window, WM_SIZE, SizeRestored, SizeParam(Width, Height));
-    return EM_FALSE;
 }
 
 }  // namespace
@@ -77,20 +89,28 @@ void WebStartWindowEvents()
 {
     emscripten_set_keydown_callback(WebCanvasTarget, nullptr, EM_FALSE, OnKey);
     emscripten_set_keyup_callback(WebCanvasTarget, nullptr, EM_FALSE, OnKey);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
 }
 
 void WebStopWindowEvents()
 {
     emscripten_set_keydown_callback(WebCanvasTarget, nullptr, EM_FALSE, nullptr);
     emscripten_set_keyup_callback(WebCanvasTarget, nullptr, EM_FALSE, nullptr);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
 }
 
 void WebFramePresented()
 {
     AnyFramePresented = true;
     WebCountFrame();
+    // The keys that went down before this frame have been read by now or
+    // will be once it is out: their held-back key-ups go in behind.
+    HWND Window = EmulatedWindow();
+    for (int Key = 0; Key < 256; Key++) {
+        if (UpHeld[Key] && Window != nullptr) {
+            EmulatedKeyMessage(Window, static_cast<WPARAM>(Key), false, UpHeldAlt[Key], false);
+        }
+        UpHeld[Key] = false;
+        DownSinceFrame[Key] = false;
+    }
 }
 
 // The page's events arrive on their own, while a frame yields.
@@ -104,5 +124,5 @@ DWORD HostTickCount()
         PinnedTimeRead = true;
     }
     if (PinnedTime >= 0) return AnyFramePresented ? static_cast<DWORD>(PinnedTime) + 1u : 0u;
-    return static_cast<DWORD>(static_cast<unsigned long long>(emscripten_get_now()));
+    return static_cast<DWORD>(static_cast<unsigned long long>(WebClockNow()));
 }
