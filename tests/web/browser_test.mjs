@@ -732,12 +732,15 @@ const Cases = {
   // P does the same. With reduced motion asked for, the demo starts paused
   // on a still frame and says how to play.
   async pause(Url, Browser) {
+    // Two looks at the picture as shown, a second apart (the viewport left
+    // as it is: a resize would redraw it).
     const Still = async (Page) => {
-      const Canvas = await Page.$('#canvas');
-      const First = await Canvas.screenshot({ encoding: 'base64' });
+      const Clip = await Page.$eval('#canvas', (C) => { const R = C.getBoundingClientRect(); return { x: R.x, y: R.y, width: R.width, height: R.height }; });
+      const Shot = () => Page.screenshot({ clip: Clip, captureBeyondViewport: false, encoding: 'base64' });
+      const First = await Shot();
       const Title = await title(Page), Frames = await frames(Page);
       await new Promise((R) => setTimeout(R, 1000));
-      const Second = await Canvas.screenshot({ encoding: 'base64' });
+      const Second = await Shot();
       return { same: First === Second, title: Title === (await title(Page)), frames: Frames === (await frames(Page)) };
     };
     const Page = await open(Browser, Url);
