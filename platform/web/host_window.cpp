@@ -72,6 +72,13 @@ EM_ASYNC_JS(void, WebYieldFrame, (), {
     if (HeldFrom) Module['heldTime'] = (Module['heldTime'] || 0) + performance.now() - HeldFrom;
 });
 
+// The start-up gives way to the page once, where the window is shown and
+// the renderer's set-up comes next: a visitor's browser is never held up
+// for the whole start at once.
+EM_ASYNC_JS(void, WebYieldTask, (), {
+    await new Promise(function(Resume) { setTimeout(Resume, 0); });
+});
+
 // The program hears of a new drawing size as Windows tells it, by WM_SIZE.
 void TellSize()
 {
@@ -117,7 +124,9 @@ bool HostSetPixelFormat(const EmulatedPixelFormat& Format)
 }
 
 // RGBA colour, double-buffered; WebGL gives 24 depth bits or more, never
-// fewer than the 16 asked for.
+// fewer than the 16 asked for. The page makes the context with these same
+// attributes before the program starts (to learn whether there is WebGL at
+// all), and the browser hands that one over here.
 bool HostCreateContext(const EmulatedPixelFormat& Format)
 {
     EmscriptenWebGLContextAttributes Attributes;
@@ -129,6 +138,9 @@ bool HostCreateContext(const EmulatedPixelFormat& Format)
     Attributes.preserveDrawingBuffer = WebKeepsFrames() ? EM_TRUE : EM_FALSE;
     Attributes.majorVersion = 1;
     Attributes.minorVersion = 0;
+    // WebGL 1 as it comes is all the GL layer uses: switching on every
+    // extension the browser has costs the start a tenth of a second.
+    Attributes.enableExtensionsByDefault = EM_FALSE;
     TheContext = emscripten_webgl_create_context(WebCanvasTarget, &Attributes);
     if (TheContext <= 0) {
         TheContext = 0;
@@ -169,7 +181,9 @@ void HostPresent()
 void HostShowSurface(bool Shown)
 {
     WebShowCanvas(Shown ? 1 : 0);
-    if (Shown) TellSize();
+    if (!Shown) return;
+    TellSize();
+    WebYieldTask();
 }
 
 void HostClientSize(int& Width, int& Height)
