@@ -104,8 +104,8 @@ UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bS
     return 0;
 }
 
-// Our window is a child when it draws into a host's; a host's window is a
-// child unless the host side finds it top-level.
+// Our window is a child when it draws into a parent's; a parent's window is
+// a child unless the host finds it top-level.
 LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex)
 {
     if (nIndex != GWL_STYLE || !IsWindow(hWnd)) return 0;

@@ -1,4 +1,4 @@
-// The message half of the browser's host: the canvas's key events become
+// The messages area of the browser's host: the canvas's key events become
 // window messages in the shared queue, while a frame yields; the page's
 // clock, with the test clock that pins the frame time.
 
@@ -16,14 +16,11 @@ namespace {
 // settle on an ElapsedTime of exactly T within a few dozen frames.
 int32_t PinnedTime = -1;
 bool PinnedTimeRead;
-bool AnyFramePresented;
 
 EM_JS(int, WebPinnedTime, (), {
     var T = Module['pinnedTime'];
     return typeof T === 'number' && T >= 0 && T < 2147483647 ? (T | 0) : -1;
 });
-
-EM_JS(void, WebCountFrame, (), { Module['framesPresented'] = (Module['framesPresented'] || 0) + 1; });
 
 // The page's clock without the time the page held the picture (paused, or
 // WebGL away): the run goes on where it stopped, as if no time had passed.
@@ -55,10 +52,13 @@ bool BrowserKey(const EmscriptenKeyboardEvent& Event, WPARAM Key)
 // The program reads its keys once a frame, after the frame is out; the
 // page's events arrive while a frame yields. A key let go in the same wait
 // as it went down would be up again before any frame read it, so its
-// key-up is held back until the next frame is out.
-bool DownSinceFrame[256];
-bool UpHeld[256];
-bool UpHeldAlt[256];
+// key-up is held back until a frame has been out since.
+struct HeldKeyUp {
+    bool Held;
+    bool Alt;
+    uint32_t DownAtFrame;  // TheWebSide.FramesPresented when the key went down
+};
+HeldKeyUp KeyUps[256];
 
 EM_BOOL OnKey(int Type, const EmscriptenKeyboardEvent* Event, void* Data)
 {
@@ -67,54 +67,45 @@ EM_BOOL OnKey(int Type, const EmscriptenKeyboardEvent* Event, void* Data)
     if (Window == nullptr) return EM_FALSE;
     WPARAM Key = VirtualKey(*Event);
     if (Key == 0) return EM_FALSE;
-    const bool Down = Type == EMSCRIPTEN_EVENT_KEYDOWN;
-    if (Down) {
-        DownSinceFrame[Key] = true;
-        UpHeld[Key] = false;
+    HeldKeyUp& Up = KeyUps[Key];
+    if (Type == EMSCRIPTEN_EVENT_KEYDOWN) {
+        Up.Held = false;
+        Up.DownAtFrame = TheWebSide.FramesPresented;
         EmulatedKeyMessage(Window, Key, true, Event->altKey, Event->repeat);
-    } else if (DownSinceFrame[Key]) {
-        UpHeld[Key] = true;
-        UpHeldAlt[Key] = Event->altKey;
+    } else if (Up.DownAtFrame == TheWebSide.FramesPresented) {
+        Up.Held = true;
+        Up.Alt = Event->altKey;
     } else {
         EmulatedKeyMessage(Window, Key, false, Event->altKey, false);
     }
     return BrowserKey(*Event, Key) ? EM_FALSE : EM_TRUE;
 }
 
-}  // namespace
-
-// Every page event the program hears of is registered here and dropped
-// below, each turned into messages by its callback above.
-void WebStartWindowEvents()
+// Every page event the program hears of, registered once as the module
+// starts, each turned into messages by its callback above. While no window
+// lives the callbacks let every event pass, as if none were registered.
+bool ListenToPage()
 {
     emscripten_set_keydown_callback(WebCanvasTarget, nullptr, EM_FALSE, OnKey);
     emscripten_set_keyup_callback(WebCanvasTarget, nullptr, EM_FALSE, OnKey);
+    return true;
 }
+const bool PageHeard = ListenToPage();
 
-void WebStopWindowEvents()
-{
-    emscripten_set_keydown_callback(WebCanvasTarget, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keyup_callback(WebCanvasTarget, nullptr, EM_FALSE, nullptr);
-}
+}  // namespace
 
-void WebFramePresented()
+// The page's events arrive on their own, while a frame yields; what waits
+// here are the key-ups held back until a frame has read their keys.
+void HostPollEvents()
 {
-    AnyFramePresented = true;
-    WebCountFrame();
-    // The keys that went down before this frame have been read by now or
-    // will be once it is out: their held-back key-ups go in behind.
     HWND Window = EmulatedWindow();
     for (int Key = 0; Key < 256; Key++) {
-        if (UpHeld[Key] && Window != nullptr) {
-            EmulatedKeyMessage(Window, static_cast<WPARAM>(Key), false, UpHeldAlt[Key], false);
-        }
-        UpHeld[Key] = false;
-        DownSinceFrame[Key] = false;
+        HeldKeyUp& Up = KeyUps[Key];
+        if (!Up.Held || Up.DownAtFrame == TheWebSide.FramesPresented) continue;
+        Up.Held = false;
+        if (Window != nullptr) EmulatedKeyMessage(Window, static_cast<WPARAM>(Key), false, Up.Alt, false);
     }
 }
-
-// The page's events arrive on their own, while a frame yields.
-void HostPollEvents() {}
 
 // Milliseconds of the page's clock, in 32 bits, wrapping as Windows' does.
 DWORD HostTickCount()
@@ -123,6 +114,6 @@ DWORD HostTickCount()
         PinnedTime = WebPinnedTime();
         PinnedTimeRead = true;
     }
-    if (PinnedTime >= 0) return AnyFramePresented ? static_cast<DWORD>(PinnedTime) + 1u : 0u;
+    if (PinnedTime >= 0) return TheWebSide.AnyFramePresented ? static_cast<DWORD>(PinnedTime) + 1u : 0u;
     return static_cast<DWORD>(static_cast<unsigned long long>(WebClockNow()));
 }

@@ -1,4 +1,4 @@
-// The window half of the browser's host: the page's canvas as the one
+// The window area of the browser's host: the page's canvas as the one
 // surface, its WebGL context, presenting (where a frame yields to the
 // browser), showing, focus, the title and the cursor.
 
@@ -42,6 +42,9 @@ EM_JS(void, WebCanvasCursor, (int Shown), {
     var Canvas = document.getElementById('canvas');
     if (Canvas) Canvas.style.cursor = Shown ? 'auto' : 'none';
 });
+
+// Frames out so far, for whoever watches the page.
+EM_JS(void, WebCountFrame, (), { Module['framesPresented'] = (Module['framesPresented'] || 0) + 1; });
 
 // The test page asks to read frames back after they are shown.
 EM_JS(int, WebKeepsFrames, (), { return Module['keepFrames'] ? 1 : 0; });
@@ -100,7 +103,7 @@ void HostCloseDisplay() {}
 
 // The surface is the page's canvas. The page gives it the size it takes on
 // the screen, in device pixels; otherwise the requested size becomes its
-// drawing size. Place, frame and a host window mean nothing on a page.
+// drawing size. Place, frame and a parent window mean nothing on a page.
 bool HostCreateSurface(const EmulatedSurface& Surface)
 {
     if (!WebCanvasExists()) return false;
@@ -110,11 +113,11 @@ bool HostCreateSurface(const EmulatedSurface& Surface)
     HeardHeight = Surface.Height;
     WebShowCanvas(0);
     WebSetTitle(Surface.Title);
-    WebStartWindowEvents();
     return true;
 }
 
-void HostDestroySurface() { WebStopWindowEvents(); }
+// The page's events stop reaching the queue with the window itself.
+void HostDestroySurface() {}
 
 // WebGL's framebuffer is chosen with the context.
 bool HostSetPixelFormat(const EmulatedPixelFormat& Format)
@@ -171,7 +174,9 @@ void HostDeleteContext()
 // resized the drawing meanwhile.
 void HostPresent()
 {
-    WebFramePresented();
+    TheWebSide.AnyFramePresented = true;
+    TheWebSide.FramesPresented++;
+    WebCountFrame();
     WebYieldFrame();
     TellSize();
 }
