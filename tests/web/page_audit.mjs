@@ -82,7 +82,7 @@ try {
         for (const A of Failing) console.log(`    ${Form}: ${A.id} ${A.score} ${A.displayValue || ''}`);
         if (process.env.GLIMMERAX_AUDIT_DETAIL) {
           for (const Name of ['long-tasks', 'largest-contentful-paint-element', 'network-requests']) {
-            console.log(`    ${Form} ${Name}: ${JSON.stringify(L.audits[Name].details?.items?.slice(0, 12)).slice(0, 3000)}`);
+            console.log(`    ${Form} ${Name}: ${JSON.stringify(L.audits[Name]?.details?.items?.slice(0, 12) ?? null).slice(0, 3000)}`);
           }
         }
       }
