@@ -38,6 +38,7 @@ int SaverMain(const SaverArgs& Args)
     case SaverIgnored:
         return 0;
     case SaverUsage:
+        if (Args.Problem[0] != '\0') fprintf(stderr, "glimmerax-saver: %s\n", Args.Problem);
         fputs(SaverHelpText, stderr);
         return 2;
     case SaverHelp:
@@ -62,7 +63,12 @@ int SaverMain(const SaverArgs& Args)
     // No pictures: nothing to show, and nobody to tell in a run or a preview.
     if (!FindSaverPictures()) return 0;
     const SaverOptions& Options = Args.Options;
-    if (!CreateSaverWindow(Args.Mode, Parent, Options.FramePeriod != 0 ? 1 : 0)) return 0;
+    if (!CreateSaverWindow(Args.Mode, Parent, Options.FramePeriod != 0 ? 1 : 0)) {
+        // A preview's parent gone during the start leaves nobody to show;
+        // any other window that cannot be made (no display, no OpenGL)
+        // fails as the program's does.
+        return Args.Mode == SaverPreview && !IsWindow(Parent) ? 0 : 2;
+    }
     ApplySaverOptions(Options);
     RunSaverFrames(Parent, Options);
     return 0;

@@ -40,7 +40,10 @@ void PressKey(int VirtualKey)
 
 }  // namespace
 
-SaverOptions DefaultSaverOptions() { return SaverOptions{LookChrome, DefaultResolution, false, DefaultFramePeriod}; }
+SaverOptions DefaultSaverOptions()
+{
+    return SaverOptions{LookChrome, DefaultResolution, false, DefaultFramePeriod, 1.0, false, 0};
+}
 
 bool LookFromName(const char* Name, SaverLook& Look)
 {
@@ -83,6 +86,8 @@ SaverOptions ReadSaverOptions()
     if (ReadNumber(Key, "MaxFrameRate", Value) && Value >= MinFrameRateCap && Value <= MaxFrameRateCap) {
         Options.FramePeriod = FramePeriodOfRate(Value);
     }
+    if (ReadNumber(Key, "SameOpening", Value) && Value <= 1) Options.SameOpening = Value == 1;
+    if (ReadNumber(Key, "OpeningTime", Value) && Value <= MaxOpeningTime) Options.OpeningTime = Value;
     RegCloseKey(Key);
     return Options;
 }
@@ -99,7 +104,9 @@ bool WriteSaverOptions(const SaverOptions& Options)
     if (Rate > MaxFrameRateCap) Rate = MaxFrameRateCap;
     bool Written = WriteNumber(Key, "Look", static_cast<DWORD>(Options.Look)) &&
                    WriteNumber(Key, "Resolution", static_cast<DWORD>(Options.Resolution)) &&
-                   WriteNumber(Key, "ShowRate", Options.ShowRate ? 1 : 0) && WriteNumber(Key, "MaxFrameRate", Rate);
+                   WriteNumber(Key, "ShowRate", Options.ShowRate ? 1 : 0) && WriteNumber(Key, "MaxFrameRate", Rate) &&
+                   WriteNumber(Key, "SameOpening", Options.SameOpening ? 1 : 0) &&
+                   WriteNumber(Key, "OpeningTime", Options.OpeningTime <= MaxOpeningTime ? Options.OpeningTime : 0);
     RegCloseKey(Key);
     return Written;
 }
