@@ -54,6 +54,10 @@ struct WebSide {
 };
 inline WebSide TheWebSide;
 
+// Gives the page one turn of its event loop (the window area's): where the
+// start splits its work, in the window area and the GL backend.
+extern "C" void WebYieldTask();
+
 // The page's state line and the end of the run, for the visitor: when the
 // process ends and when the program's entry returns. What the page said
 // already (a browser without WebGL) stays in front.
