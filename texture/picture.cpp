@@ -65,9 +65,10 @@ void* CountedReallocate(void* Memory, size_t Size)
 
 }  // namespace
 
-// Debian's stb_image, built here with only the two formats it reads for us,
-// no file access of its own, and its portable code on every target (no SIMD),
-// so that each build decodes the same bits.
+// Debian's stb_image (as cmake/stb_image_fixes.cmake mends it), built here
+// with only the two formats it reads for us, no file access of its own, and
+// its portable code on every target (no SIMD), so that each build decodes
+// the same bits.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
