@@ -6,10 +6,15 @@ if(EMSCRIPTEN)
   return()
 endif()
 set(GLIMMERAX_SAVER_SOURCES
+  ${CMAKE_SOURCE_DIR}/saver/frame_pacer.cpp
   ${CMAKE_SOURCE_DIR}/saver/rate_overlay.cpp
   ${CMAKE_SOURCE_DIR}/saver/saver_args.cpp
+  ${CMAKE_SOURCE_DIR}/saver/saver_loop.cpp
   ${CMAKE_SOURCE_DIR}/saver/saver_main.cpp
   ${CMAKE_SOURCE_DIR}/saver/saver_options.cpp
+  ${CMAKE_SOURCE_DIR}/saver/saver_parent.cpp
+  ${CMAKE_SOURCE_DIR}/saver/saver_pictures.cpp
+  ${CMAKE_SOURCE_DIR}/saver/saver_test_hooks.cpp
   ${CMAKE_SOURCE_DIR}/saver/saver_window.cpp
   ${CMAKE_SOURCE_DIR}/saver/settings_dialog.cpp)
 add_library(glimmerax_saver STATIC ${GLIMMERAX_SAVER_SOURCES})

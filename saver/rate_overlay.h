@@ -1,7 +1,7 @@
 #pragma once
 
 // The frame rate drawn over the picture (--fps), in segment digits, since a
-// host's window has no title to carry it.
+// parent window has no title to carry it.
 
 #include <cstdint>
 

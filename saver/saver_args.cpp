@@ -78,7 +78,7 @@ SaverArgs ParseSaverCommandLine(const char* CommandLine)
     case 'l': case 'L':  // the preview's older name
         Args.Window = ParseHandle(Text + 1);
         Args.Mode = Args.Window != nullptr ? SaverPreview : SaverIgnored;
-        Args.HostMustBeChild = true;
+        Args.ParentMustBeChild = true;
         return Args;
     case 's': case 'S':
         Args.Mode = SaverRun;
@@ -120,19 +120,19 @@ SaverArgs ParseXScreenSaverArgs(int Count, const char* const* Args, const char* 
             Result.Mode = SaverPreview;
             Result.Window = ParseWindowId(ScreensaverWindow);
             Result.OnDesktop = Result.Window == nullptr;
-            Result.MissingHostIsError = false;
+            Result.MissingParentIsError = false;
         } else if (IsFlag(Arg, "window-id")) {
             Result.Window = ParseWindowId(Value);
             if (Result.Window == nullptr) return Base(SaverUsage);
             Index++;
             Result.Mode = SaverPreview;
             Result.OnDesktop = false;
-            Result.MissingHostIsError = true;
+            Result.MissingParentIsError = true;
         } else if (IsFlag(Arg, "window")) {
             Result.Mode = SaverWindowed;
             Result.Window = nullptr;
             Result.OnDesktop = false;
-            Result.MissingHostIsError = false;
+            Result.MissingParentIsError = false;
         } else if (IsFlag(Arg, "fps")) {
             Result.Options.ShowRate = true;
         } else if (IsFlag(Arg, "look")) {

@@ -20,15 +20,15 @@ enum SaverMode {
 
 struct SaverArgs {
     SaverMode Mode;
-    HWND Window;     // the host (preview) or the owner (settings); null if none
+    HWND Window;     // the parent (preview) or the owner (settings); null if none
     bool OnDesktop;  // preview on the desktop window itself (--root without $XSCREENSAVER_WINDOW)
     SaverOptions Options;
     // Windows hands /p a child of its settings dialog: a top-level window
-    // (the desktop's, another program's) is no host.
-    bool HostMustBeChild;
+    // (the desktop's, another program's) is no parent.
+    bool ParentMustBeChild;
     // --window-id names a window the user typed: one that is not there is
-    // an error worth saying, where a host gone later is not.
-    bool MissingHostIsError;
+    // an error worth saying, where a parent gone later is not.
+    bool MissingParentIsError;
 };
 
 // A Windows command line, without the program's name: "/" or "-", a letter

@@ -105,7 +105,7 @@ bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval)
             return false;
         }
         // No WM_PARENTNOTIFY: it is sent, and waited for, as the child is made and
-        // destroyed, and a host that has stopped reading its messages (one that
+        // destroyed, and a parent that has stopped reading its messages (one that
         // is closing) would hold the preview forever.
         ExStyle = WS_EX_NOPARENTNOTIFY;
         Style |= WS_CHILD;
@@ -117,7 +117,7 @@ bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval)
     }
     SaverWindow = CreateWindowExA(ExStyle, SaverClassName, SaverTitle, Style, X, Y, Width, Height,
                                   Mode == SaverPreview ? Parent : nullptr, nullptr, ModuleInstance, nullptr);
-    // A host gone while the window was made in it leaves nothing to draw
+    // A parent gone while the window was made in it leaves nothing to draw
     // into; on Linux the window then holds what could not be read of it.
     if (SaverWindow == nullptr || (Mode == SaverPreview && !IsWindow(Parent))) {
         DestroySaverWindow();
@@ -179,7 +179,7 @@ void DestroySaverWindow()
         wglDeleteContext(SaverRenderContext);
     }
     if (SaverDeviceContext != nullptr) ReleaseDC(SaverWindow, SaverDeviceContext);
-    // A preview's window may be gone already, with its host.
+    // A preview's window may be gone already, with its parent.
     if (SaverWindow != nullptr && IsWindow(SaverWindow)) DestroyWindow(SaverWindow);
     if (ClassRegistered) UnregisterClassA(SaverClassName, ModuleInstance);
     SaverRenderContext = nullptr;
@@ -195,7 +195,7 @@ LRESULT CALLBACK SaverWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
         return 0;
     case WM_CLOSE:
     case WM_DESTROY:
-        // A preview's host going away takes this window with it.
+        // A preview's parent going away takes this window with it.
         End();
         return 0;
     case WM_SIZE:

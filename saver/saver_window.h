@@ -1,7 +1,7 @@
 #pragma once
 
 // The screensaver's window: over the whole virtual screen (run), inside a
-// host window (preview) or on its own (windowed), with its GL context, and
+// parent window (preview) or on its own (windowed), with its GL context, and
 // the window procedure that ends the run on input.
 
 #include <cstdint>
@@ -34,5 +34,5 @@ void DestroySaverWindow();
 
 // Run: WM_DISPLAYCHANGE moves the window onto the new virtual screen.
 // Run and windowed: a key, a click, lost activation or a mouse moved beyond
-// SaverMouseSlack end it. Preview: input is the host's business.
+// SaverMouseSlack end it. Preview: input is the parent's business.
 LRESULT CALLBACK SaverWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

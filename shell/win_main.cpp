@@ -8,6 +8,7 @@
 #include "common/floating_point.h"
 #include "common/shared_state.h"
 #include "render/frame.h"
+#include "render/message_pump.h"
 #include "render/render_state.h"
 #include "shell/render_window.h"
 
@@ -17,7 +18,6 @@ bool FloatingPointUnitReady = (SetFloatingPointUnit(), true);
 extern "C" int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     bool Done = false;
-    MSG Message;
 
     // A failed set-up has been reported and cleaned up already; the exit
     // code says so too.
@@ -26,24 +26,16 @@ extern "C" int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     // The clock starts once the window, the context and the textures are ready.
     const uint32_t StartTime = GetTickCount();
     while (!Done) {
-        if (PeekMessageA(&Message, nullptr, 0, 0, PM_REMOVE)) {
-            if (Message.message == WM_QUIT) {
-                Done = true;
-            } else {
-                TranslateMessage(&Message);
-                DispatchMessageA(&Message);
-            }
-        } else {
-            FrameCount = static_cast<int32_t>(static_cast<uint32_t>(FrameCount) + 1u);
-            AdvanceElapsedTime(static_cast<uint32_t>(GetTickCount()) - StartTime);
-            DrawFrame();
-            SwapBuffers(DeviceContext);
-            // Escape ends the loop after the frame it was seen in.
-            if (Keys[VK_ESCAPE])
-                Done = true;
-            else
-                HandleKeys();
-        }
+        if (PumpMessage(Done)) continue;
+        FrameCount = static_cast<int32_t>(static_cast<uint32_t>(FrameCount) + 1u);
+        AdvanceElapsedTime(static_cast<uint32_t>(GetTickCount()) - StartTime);
+        DrawFrame();
+        SwapBuffers(DeviceContext);
+        // Escape ends the loop after the frame it was seen in.
+        if (Keys[VK_ESCAPE])
+            Done = true;
+        else
+            HandleKeys();
     }
 
     DestroyRenderWindow(false);

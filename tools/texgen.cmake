@@ -1,7 +1,13 @@
 # chrome.bmp and background.bmp, generated at build time next to the programs
 # (which read them from their working directory).
 set(GLIMMERAX_TEXGEN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/texgen.cpp)
-set(GLIMMERAX_TEXGEN_SOURCES ${GLIMMERAX_TEXGEN_SOURCE} ${CMAKE_CURRENT_LIST_DIR}/png_writer.cpp)
+# Its parts, one job each: a .cpp and its header.
+set(GLIMMERAX_TEXGEN_SOURCES ${GLIMMERAX_TEXGEN_SOURCE})
+set(GLIMMERAX_TEXGEN_HEADERS)
+foreach(Part texgen_maths texgen_noise texgen_picture bmp_writer png_writer chrome_map backdrop app_icon)
+  list(APPEND GLIMMERAX_TEXGEN_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${Part}.cpp)
+  list(APPEND GLIMMERAX_TEXGEN_HEADERS ${CMAKE_CURRENT_LIST_DIR}/${Part}.h)
+endforeach()
 set(GLIMMERAX_PICTURES ${CMAKE_BINARY_DIR}/bin/chrome.bmp ${CMAKE_BINARY_DIR}/bin/background.bmp)
 
 if(CMAKE_CROSSCOMPILING)
@@ -16,7 +22,7 @@ if(CMAKE_CROSSCOMPILING AND GLIMMERAX_HOST_CXX)
   set(GLIMMERAX_TEXGEN_HOST ${CMAKE_BINARY_DIR}/host/texgen)
   glimmerax_host_program(${GLIMMERAX_TEXGEN_HOST} ${GLIMMERAX_HOST_CXX}
     SOURCES ${GLIMMERAX_TEXGEN_SOURCES}
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/png_writer.h
+    DEPENDS ${GLIMMERAX_TEXGEN_HEADERS}
     FLAGS -std=c++17 -O2 -ffp-contract=off -I${CMAKE_SOURCE_DIR} -lpng)
   set(GLIMMERAX_TEXGEN_COMMAND ${GLIMMERAX_TEXGEN_HOST})
   set(GLIMMERAX_TEXGEN_DEPENDS ${GLIMMERAX_TEXGEN_HOST})

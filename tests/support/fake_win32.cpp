@@ -81,7 +81,7 @@ std::string HandleArg(const void* Value)
     if (Value == Window) return "Window";
     if (Value == DC) return "DC";
     if (Value == RC) return "RC";
-    if (Value == Host) return "Host";
+    if (Value == Parent) return "Parent";
     if (Value == Desktop) return "Desktop";
     return HexArg(reinterpret_cast<uintptr_t>(Value));
 }

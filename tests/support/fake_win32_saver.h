@@ -18,14 +18,14 @@
 
 namespace FakeWin32 {
 
-// A window not of this process (a preview's host), and the desktop.
-inline const HWND Host = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x50040));
+// A window not of this process (a preview's parent), and the desktop.
+inline const HWND Parent = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x50040));
 inline const HWND Desktop = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x10010));
 
 // The virtual screen GetSystemMetrics reports (default: one 1024 x 768 monitor at 0, 0).
 void SetVirtualScreen(int Left, int Top, int Width, int Height);
 // A window's client size; IsWindow is true for the windows given one.
-// Window and Desktop start at 1024 x 768; Host has none until given.
+// Window and Desktop start at 1024 x 768; Parent has none until given.
 void SetClientSize(HWND Window, int Width, int Height);
 // The window is gone: IsWindow and GetClientRect say so from now on.
 void ForgetWindow(HWND Window);

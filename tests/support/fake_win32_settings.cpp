@@ -43,7 +43,7 @@ void ResetSettingsArea()
     Texts.clear();
     Checks.clear();
     Styles.clear();
-    Styles[FakeWin32::Host] = WS_CHILD;
+    Styles[FakeWin32::Parent] = WS_CHILD;
     SwapControlMissing = false;
 }
 

@@ -9,7 +9,7 @@
 //   "RegQueryValueExA(Name)"  "RegSetValueExA(Name, 4, 25)"  "RegCloseKey()"
 //   "DialogBoxParamA(2003, Window)"  "EndDialog(1)"  "Sleep(16)"
 //   "wglGetProcAddress(wglSwapIntervalEXT)"  "wglSwapIntervalEXT(1)"
-//   "GetWindowLongA(Host, -16)"
+//   "GetWindowLongA(Parent, -16)"
 // RegOpenKeyExA, RegCreateKeyExA, RegSetValueExA and DialogBoxParamA can be
 // made to fail with FakeWin32::FailCall.
 
@@ -50,7 +50,7 @@ std::string ControlText(int Control);
 bool IsChecked(int Control);
 bool DialogOpen();
 
-// What GetWindowLongA(GWL_STYLE) gives (default: Host is a WS_CHILD,
+// What GetWindowLongA(GWL_STYLE) gives (default: Parent is a WS_CHILD,
 // every other window top-level).
 void SetWindowStyle(HWND Window, LONG Style);
 // wglGetProcAddress knows no wglSwapIntervalEXT.

@@ -29,6 +29,44 @@ async function waitForGrid(Page, Size) {
   await waitFor(`GridSize=${Size} in the title`, async () => (await gridSize(Page)) === Size, 20);
 }
 
+// Title renewals seen on the page so far (the program renews the title
+// every 500 ms, with the same text or not).
+const titleRenewals = (Page) => Page.evaluate(() => {
+  if (window.titleRenewals === undefined) {
+    window.titleRenewals = 0;
+    new MutationObserver(() => window.titleRenewals++).observe(document.getElementById('caption'), { childList: true, characterData: true, subtree: true });
+  }
+  return window.titleRenewals;
+});
+
+// Waits until the demo has drawn on past what was just done to it: more
+// frames, and two title renewals, the second of which shows what a key
+// handled in those frames did to the grid. A check that nothing happened
+// comes after this, never after a fixed time.
+async function drawnOn(Page) {
+  const Frames = await frames(Page), Titles = await titleRenewals(Page);
+  await waitFor('frames drawn and the title renewed twice', async () =>
+    (await frames(Page)) >= Frames + 10 && (await titleRenewals(Page)) >= Titles + 2, 30);
+}
+
+// Waits for Count of the browser's own animation frames: the time that
+// passes on a page whose demo draws nothing (a box up, the context lost).
+const browserFrames = (Page, Count) => Page.evaluate((Count) => new Promise((Done) => {
+  let Seen = 0;
+  const Tick = () => (++Seen >= Count ? Done() : requestAnimationFrame(Tick));
+  requestAnimationFrame(Tick);
+}), Count);
+
+// A key pressed where the grid is at a bound (held until two frames have
+// read it, see press): the title must still show the bound after.
+async function pressAtBound(Page, Key, Bound, What) {
+  await titleRenewals(Page);
+  await press(Page, Key);
+  await drawnOn(Page);
+  const Size = await gridSize(Page);
+  check(Size === Bound, `${What}: GridSize ${Size}`);
+}
+
 // One keypad step, the key held until the title shows its grid.
 const stepGrid = (Page, Key, Size) =>
   pressUntil(Page, Key, `GridSize=${Size} in the title`, async () => (await gridSize(Page)) === Size, 60);
@@ -153,8 +191,9 @@ const Cases = {
     check(await CanvasFocused(), 'the canvas has the keys from the start');
     // Keys typed elsewhere do not reach the program; a click gives them back.
     await Page.evaluate(() => document.activeElement.blur());
+    await titleRenewals(Page);
     await press(Page, 'NumpadSubtract');
-    await new Promise((R) => setTimeout(R, 700));
+    await drawnOn(Page);
     check((await gridSize(Page)) === 25, 'a key without focus does nothing');
     await Page.click('#canvas');
     check(await CanvasFocused(), 'a click on the picture gives it the keys');
@@ -167,13 +206,11 @@ const Cases = {
     await Running(Page);
     await waitForGrid(Page, 25);
     for (let Size = 24; Size >= 5; Size--) await stepGrid(Page, 'NumpadSubtract', Size);
-    await new Promise((R) => setTimeout(R, 700));
-    check((await gridSize(Page)) === 5, 'keypad minus stops at 5');
+    await pressAtBound(Page, 'NumpadSubtract', 5, 'keypad minus stops at 5');
     // The main keyboard's minus is another key and does nothing.
     await press(Page, 'Minus');
     for (let Size = 6; Size <= 50; Size++) await stepGrid(Page, 'NumpadAdd', Size);
-    await new Promise((R) => setTimeout(R, 700));
-    check((await gridSize(Page)) === 50, 'keypad plus stops at 50');
+    await pressAtBound(Page, 'NumpadAdd', 50, 'keypad plus stops at 50');
   },
 
   // With the clock pinned every frame is the same picture, so each look
@@ -255,7 +292,8 @@ const Cases = {
         (Module.boxes || []).length === Index + 1 && !document.getElementById('box').hidden, Index), 60);
       const Shown = await Page.evaluate(() => [document.getElementById('box-caption').textContent, document.getElementById('box-text').textContent]);
       check(Shown[0] === Caption && Shown[1] === Text, `box ${JSON.stringify(Shown)}, want ${JSON.stringify([Caption, Text])}`);
-      await new Promise((R) => setTimeout(R, 300));
+      // The demo draws nothing behind its box: the browser's frames go on.
+      await browserFrames(Page, 20);
       check((await state(Page)) !== 'ended' && (await Page.evaluate(() => Module.boxes.length)) === Index + 1,
         'the box waits for its OK');
       await Page.click('#box-ok');
@@ -369,10 +407,12 @@ const Cases = {
     await tapUntilGrid(Page, '#key-minus', 24);
     await tapUntilGrid(Page, '#key-plus', 25);
     await holdUntil(Page, '#key-minus', 'GridSize 5 while holding minus', async () => (await gridSize(Page)) === 5);
-    await holdUntil(Page, '#key-minus', 'a held minus at 5', async () => { await new Promise((R) => setTimeout(R, 1200)); return true; });
+    await titleRenewals(Page);
+    await holdUntil(Page, '#key-minus', 'a held minus at 5', async () => { await drawnOn(Page); return true; });
     check((await gridSize(Page)) === 5, 'minus stops at 5');
     await holdUntil(Page, '#key-plus', 'GridSize 50 while holding plus', async () => (await gridSize(Page)) === 50, 60);
-    await holdUntil(Page, '#key-plus', 'a held plus at 50', async () => { await new Promise((R) => setTimeout(R, 1200)); return true; });
+    await titleRenewals(Page);
+    await holdUntil(Page, '#key-plus', 'a held plus at 50', async () => { await drawnOn(Page); return true; });
     check((await gridSize(Page)) === 50, 'plus stops at 50');
     // End, as Escape.
     const End = await centre(Page, '#key-escape');
@@ -458,8 +498,9 @@ const Cases = {
       document.body.dataset.picture === 'lost' && /restored/.test(document.getElementById('status').textContent)), 10);
     const Lost = rgbOf(await pixels(Page));
     check(compare(Lit, Lost, 8).over > 0.5 && Lost.rgb.every((V) => V < 8), 'the lost frame is black');
+    // The browser's own frames go on meanwhile, and none of the demo's.
     const Held = await frames(Page);
-    await new Promise((R) => setTimeout(R, 600));
+    await browserFrames(Page, 30);
     check((await frames(Page)) === Held, 'no frames while the context is lost');
     await Page.evaluate(() => window.loser.restoreContext());
     await waitFor('the picture back', () => Page.evaluate(() => !document.body.dataset.picture), 10);

@@ -2,21 +2,22 @@
 # The XScreenSaver mode's options and manners from outside, on a virtual
 # display of its own: each option changes what is drawn or how fast, the
 # default pacing holds the rate to 60 a second and the CPU well under the
-# unpaced program's, a host destroyed at any moment of start-up ends the
+# unpaced program's, a parent destroyed at any moment of start-up ends the
 # mode with 0, a wide screen is covered to its edges.
 #
-#   saver_options_test.sh CASE PROGRAM PICTURES_DIR X11_HOST GLIMMERAX
+#   saver_options_test.sh CASE PROGRAM PICTURES_DIR X11_PARENT GLIMMERAX
 #
-# Cases: looks grid fps delay pacing host-gone wide missing-window
+# Cases: looks grid fps delay pacing parent-gone wide missing-window
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/x11_host_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/x11_parent_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/saver_frames_lib.sh"
 
 CASE="$1"
 PROGRAM="$2"
 PICTURES="$3"
-X11_HOST="$4"
+X11_PARENT="$4"
 GLIMMERAX="$(realpath "$5")"
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW
@@ -37,7 +38,7 @@ stop_other() {
   fi
 }
 # The test's own status goes on to e2e_cleanup, whatever stopping the rest returns.
-trap 'status=$?; set +e; stop_other; stop_host; (exit "$status"); e2e_cleanup' EXIT
+trap 'status=$?; set +e; stop_other; stop_parent; (exit "$status"); e2e_cleanup' EXIT
 
 saver_install_mode "$PROGRAM" "$PICTURES"
 
@@ -51,18 +52,18 @@ wait_file() {
   done
 }
 
-# snapshot NAME OPTIONS...: the tenth frame of the mode in a 320 x 240 host
+# snapshot NAME OPTIONS...: the tenth frame of the mode in a 320 x 240 parent
 # with these options, as NAME.ppm; the mode is ended with SIGTERM after.
 snapshot() {
   local name="$1"
   shift
-  start_host 320 240
-  GLIMMERAX_SAVER_SNAPSHOT="$E2E_STATE/$name.ppm" e2e_start_program / "$MODE" --window-id "$HOST_ID" "$@"
+  start_parent 320 240
+  GLIMMERAX_SAVER_SNAPSHOT="$E2E_STATE/$name.ppm" e2e_start_program / "$MODE" --window-id "$PARENT_ID" "$@"
   wait_file "$E2E_STATE/$name.ppm"
   kill -TERM "$E2E_PROGRAM_PID"
   e2e_wait_exit 10
   [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "$name: exit code $E2E_EXIT_CODE after SIGTERM"
-  stop_host
+  stop_parent
 }
 
 # stat FILE GEOMETRY FX: an ImageMagick statistic of a patch, 0 to 1.
@@ -78,19 +79,6 @@ frames_rate() {
 
 # cpu_ticks PID: user and system time of a process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-
-# frames_after FILE COUNT: waits until FILE holds COUNT frames.
-frames_after() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) have=0
-  while :; do
-    have=0
-    if [ -f "$1" ]; then have="$(wc -l <"$1")"; fi
-    [ "$have" -ge "$2" ] && return 0
-    e2e_program_running || e2e_fail "the mode ended after $have frames"
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "only $have of $2 frames within ${E2E_TIMEOUT}s"
-    sleep 0.2
-  done
-}
 
 case "$CASE" in
   looks)
@@ -134,9 +122,9 @@ case "$CASE" in
     ;;
   delay)
     # --delay 100000: ten frames a second at most, from the frame hook.
-    start_host 160 120
-    GLIMMERAX_SAVER_FRAMES="$E2E_STATE/frames" e2e_start_program / "$MODE" --window-id "$HOST_ID" --grid 5 --delay 100000
-    frames_after "$E2E_STATE/frames" 31
+    start_parent 160 120
+    GLIMMERAX_SAVER_FRAMES="$E2E_STATE/frames" e2e_start_program / "$MODE" --window-id "$PARENT_ID" --grid 5 --delay 100000
+    saver_wait_frames "$E2E_STATE/frames" 31
     RATE="$(frames_rate "$E2E_STATE/frames")"
     e2e_note "--delay 100000: $RATE frames a second"
     more 10.05 "$RATE" || e2e_fail "--delay 100000 drew $RATE frames a second"
@@ -144,18 +132,18 @@ case "$CASE" in
     e2e_wait_exit 10
     ;;
   pacing)
-    # The default pacing beside the unpaced program (the mode in a host
+    # The default pacing beside the unpaced program (the mode in a parent
     # window, where focus does not end it), over the same ten seconds: at
-    # most 61 frames a second, and under half the CPU time. The host is a
+    # most 61 frames a second, and under half the CPU time. The parent is a
     # quarter of the program's 800 x 600, so that a loaded machine, which
     # takes CPU from the program but not from a paced mode, cannot bring the
     # two together; unpaced, the mode would still spin as the program does.
     (cd "$PICTURES" && exec "$GLIMMERAX") >"$E2E_STATE/program.out" 2>&1 &
     OTHER_PID=$!
     display_wait_window '^Glimmerax by' "$E2E_TIMEOUT" "$OTHER_PID" || e2e_fail "the program's window never came"
-    start_host 400 300
-    GLIMMERAX_SAVER_FRAMES="$E2E_STATE/frames" e2e_start_program / "$MODE" --window-id "$HOST_ID"
-    frames_after "$E2E_STATE/frames" 30
+    start_parent 400 300
+    GLIMMERAX_SAVER_FRAMES="$E2E_STATE/frames" e2e_start_program / "$MODE" --window-id "$PARENT_ID"
+    saver_wait_frames "$E2E_STATE/frames" 30
     SKIP="$(wc -l <"$E2E_STATE/frames")"
     SAVER_BEFORE="$(cpu_ticks "$E2E_PROGRAM_PID")" PROGRAM_BEFORE="$(cpu_ticks "$OTHER_PID")"
     START=$SECONDS
@@ -176,18 +164,18 @@ case "$CASE" in
     e2e_wait_exit 10
     [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "exit code $E2E_EXIT_CODE after SIGTERM"
     ;;
-  host-gone)
-    # As XScreenSaver runs a mode: --root on $XSCREENSAVER_WINDOW; the host
+  parent-gone)
+    # As XScreenSaver runs a mode: --root on $XSCREENSAVER_WINDOW; the parent
     # destroyed at a random moment of its start-up (the first frame comes
     # some 160 ms after the start here), twenty times.
     for TRY in $(seq 1 20); do
-      start_host 320 240
+      start_parent 320 240
       MOMENT="$(awk -v r="$RANDOM" 'BEGIN { printf "%.3f", r % 300 / 1000 }')"
-      XSCREENSAVER_WINDOW="$HOST_ID" e2e_start_program / "$MODE" --root
+      XSCREENSAVER_WINDOW="$PARENT_ID" e2e_start_program / "$MODE" --root
       sleep "$MOMENT"
-      stop_host
+      stop_parent
       e2e_wait_exit 30
-      [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "try $TRY: host gone after ${MOMENT}s, exit code $E2E_EXIT_CODE"
+      [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "try $TRY: parent gone after ${MOMENT}s, exit code $E2E_EXIT_CODE"
     done
     ;;
   wide)
@@ -204,9 +192,9 @@ case "$CASE" in
     [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "exit code $E2E_EXIT_CODE after SIGTERM"
     ;;
   missing-window)
-    start_host 64 64
-    GONE="$HOST_ID"
-    stop_host
+    start_parent 64 64
+    GONE="$PARENT_ID"
+    stop_parent
     e2e_start_program / "$MODE" --window-id "$GONE"
     e2e_wait_exit 30
     [ "$E2E_EXIT_CODE" = 2 ] || e2e_fail "--window-id of a missing window: exit code $E2E_EXIT_CODE, want 2"

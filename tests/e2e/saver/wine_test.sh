@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # glimmerax.scr under Wine on a virtual display of its own: every argument
 # form, the full-screen run and each rule that ends it, one run at a time,
-# the preview in a host window (tests' preview-host.exe), the settings dialog.
+# the preview in a parent window (tests' preview-parent.exe), the settings dialog.
 # The screensaver lies in a folder with its pictures and is started from
 # another, as Windows starts it from the system folder; alone in its folder
 # it uses the pictures built into it.
 #
-#   wine_test.sh CASE WINE_RUN SCR PICTURES_DIR PREFIX_FROM PREVIEW_HOST DISPLAY_CHANGE
+#   wine_test.sh CASE WINE_RUN SCR PICTURES_DIR PREFIX_FROM PREVIEW_PARENT DISPLAY_CHANGE
 #
 # Cases: settings settings-owner settings-alone settings-choose run-key
 #        run-dash run-click run-move second-run preview preview-colon
@@ -14,13 +14,14 @@
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/saver_frames_lib.sh"
 
 CASE="$1"
 WINE_RUN="$(realpath "$2")"
 SCR="$(realpath "$3")"
 PICTURES="$(realpath "$4")"
 PREFIX_FROM="$5"
-PREVIEW_HOST="$(realpath "$6")"
+PREVIEW_PARENT="$(realpath "$6")"
 DISPLAY_CHANGE="$(realpath "$7")"
 # Wine's own errors too: none in a good run, and the one clue when Wine
 # itself fails to start the program.
@@ -37,6 +38,11 @@ cp "$SCR" "$SAVER_DIR/glimmerax.scr"
 if [ "$CASE" != settings-alone ] && [ "$CASE" != run-alone ]; then
   cp "$PICTURES/chrome.bmp" "$PICTURES/background.bmp" "$SAVER_DIR/"
 fi
+
+# Every frame a run draws, so that a check that nothing ended it waits on
+# frames (a second run never reaches its frames, and leaves the file alone).
+FRAMES="$E2E_STATE/frames"
+export GLIMMERAX_SAVER_FRAMES="Z:${FRAMES//\//\\}"
 
 saver() { e2e_start_program "$ELSEWHERE" "$WINE_RUN" "$SAVER_DIR/glimmerax.scr" "$@"; }
 
@@ -139,11 +145,6 @@ run_window() {
   echo "$id"
 }
 
-still_running_after() {
-  sleep "$1"
-  e2e_program_running || e2e_fail "$2"
-}
-
 case "$CASE" in
   settings)
     # Cancel keeps nothing; OK keeps what the dialog shows.
@@ -170,7 +171,7 @@ case "$CASE" in
   run-key)
     saver /s
     ID="$(run_window)"
-    still_running_after 1 "the run ended by itself"
+    saver_still_running "$FRAMES" "the run ended by itself"
     e2e_focus "$ID"
     xdotool key x
     expect_exit_zero
@@ -192,9 +193,9 @@ case "$CASE" in
     run_window >/dev/null
     # Small nudges stay within the slack of where the pointer was first seen.
     xdotool mousemove_relative -- 2 1
-    still_running_after 1 "a move of two pixels ended the run"
+    saver_still_running "$FRAMES" "a move of two pixels ended the run"
     xdotool mousemove_relative -- -1 1
-    still_running_after 1 "a second small move ended the run"
+    saver_still_running "$FRAMES" "a second small move ended the run"
     xdotool mousemove_relative -- 60 40
     expect_exit_zero
     ;;
@@ -215,27 +216,27 @@ case "$CASE" in
     [ "$CODE" = 0 ] || e2e_fail "the second run ended with $CODE"
     [ "$(xdotool search --name '^Glimmerax$' | wc -l)" = 1 ] || e2e_fail "not exactly one run's window"
     E2E_PROGRAM_PID="$FIRST_PID"
-    still_running_after 0.5 "the first run ended with the second"
+    saver_still_running "$FRAMES" "the first run ended with the second"
     xdotool key x
     expect_exit_zero
     ;;
   preview | preview-colon)
     FORM="/p %lu"
     [ "$CASE" = preview-colon ] && FORM="/P:%lu"
-    e2e_start_program "$ELSEWHERE" "$WINE_RUN" "$PREVIEW_HOST" "Z:${SAVER_DIR//\//\\}\\glimmerax.scr" \
+    e2e_start_program "$ELSEWHERE" "$WINE_RUN" "$PREVIEW_PARENT" "Z:${SAVER_DIR//\//\\}\\glimmerax.scr" \
       "$FORM" 152 112 'C:\preview.ppm'
     e2e_wait_exit 300
     cat "$E2E_LOG" >&2
     grep -q '^preview passed' "$E2E_LOG" || e2e_fail "the preview's life cycle failed"
-    [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "preview-host ended with $E2E_EXIT_CODE"
+    [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "preview-parent ended with $E2E_EXIT_CODE"
     ;;
   preview-top-level | preview-desktop)
     # Handed a window that is no preview's: ends at once, with 0, drawing nothing.
-    e2e_start_program "$ELSEWHERE" "$WINE_RUN" "$PREVIEW_HOST" "Z:${SAVER_DIR//\//\\}\\glimmerax.scr" \
+    e2e_start_program "$ELSEWHERE" "$WINE_RUN" "$PREVIEW_PARENT" "Z:${SAVER_DIR//\//\\}\\glimmerax.scr" \
       "/p %lu" 152 112 'C:\preview.ppm' "${CASE#preview-}"
     e2e_wait_exit 300
     cat "$E2E_LOG" >&2
-    grep -q '^preview passed' "$E2E_LOG" || e2e_fail "the preview of a wrong host did not end quietly"
+    grep -q '^preview passed' "$E2E_LOG" || e2e_fail "the preview of a wrong parent did not end quietly"
     ;;
   run-display-change)
     # In a Wine desktop of its own, whose mode a program can change: the

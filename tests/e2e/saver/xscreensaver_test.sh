@@ -1,28 +1,31 @@
 #!/usr/bin/env bash
 # The XScreenSaver display mode from outside, on a virtual display of its
-# own: drawn into a host window made here (pixels read back, a resize
+# own: drawn into a parent window made here (pixels read back, a resize
 # followed), on $XSCREENSAVER_WINDOW with --root, in a window of its own
 # that input ends, SIGTERM, and the real daemon starting and ending it.
 #
-#   xscreensaver_test.sh CASE PROGRAM PICTURES_DIR X11_HOST
+#   xscreensaver_test.sh CASE PROGRAM PICTURES_DIR X11_PARENT
 #
 # Cases: window-id root window-key window-move daemon
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/x11_host_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/x11_parent_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/saver_frames_lib.sh"
 
 CASE="$1"
 PROGRAM="$2"
 PICTURES="$3"
-X11_HOST="$4"
+X11_PARENT="$4"
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW
+# Every frame the mode draws, so that a check that nothing ended it waits on frames.
+FRAMES="$E2E_STATE/frames"
 
 e2e_init
 e2e_start_display
-# The test's own status goes on to e2e_cleanup, whatever stopping the host returns.
-trap 'status=$?; set +e; stop_host; (exit "$status"); e2e_cleanup' EXIT
+# The test's own status goes on to e2e_cleanup, whatever stopping the parent returns.
+trap 'status=$?; set +e; stop_parent; (exit "$status"); e2e_cleanup' EXIT
 
 # brightness FILE: the mean of a picture, 0 (black) to 1.
 brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
@@ -70,50 +73,48 @@ saver_install_mode "$PROGRAM" "$PICTURES"
 
 case "$CASE" in
   window-id)
-    start_host 320 200
-    e2e_start_program / "$MODE" --window-id "$HOST_ID"
-    wait_drawn "$HOST_ID" 64x40+128+80
-    expect_frames "$HOST_ID" 120x80+100+60
+    start_parent 320 200
+    GLIMMERAX_SAVER_FRAMES="$FRAMES" e2e_start_program / "$MODE" --window-id "$PARENT_ID"
+    wait_drawn "$PARENT_ID" 64x40+128+80
+    expect_frames "$PARENT_ID" 120x80+100+60
     # The mode asks X for the size each frame: after a resize the new part
     # is drawn too (a viewport left at 320 x 200 would leave it black).
-    xdotool windowsize "$HOST_ID" 520 340
-    wait_drawn "$HOST_ID" 40x40+420+260
-    # Input is the host's business here.
-    xdotool mousemove --window "$HOST_ID" 10 10 mousemove --window "$HOST_ID" 300 300 click 1 key a
-    sleep 1
-    e2e_program_running || e2e_fail "the mode ended on input in a host's window"
+    xdotool windowsize "$PARENT_ID" 520 340
+    wait_drawn "$PARENT_ID" 40x40+420+260
+    # Input is the parent's business here.
+    xdotool mousemove --window "$PARENT_ID" 10 10 mousemove --window "$PARENT_ID" 300 300 click 1 key a
+    saver_still_running "$FRAMES" "the mode ended on input in a parent's window"
     term_and_expect_zero
     ;;
   root)
-    start_host 400 300
-    export XSCREENSAVER_WINDOW="$HOST_ID"
-    e2e_start_program / "$MODE" --root --fps
+    start_parent 400 300
+    export XSCREENSAVER_WINDOW="$PARENT_ID"
+    GLIMMERAX_SAVER_FRAMES="$FRAMES" e2e_start_program / "$MODE" --root --fps
     unset XSCREENSAVER_WINDOW
-    wait_drawn "$HOST_ID" 64x40+168+130
-    expect_frames "$HOST_ID" 160x100+120+100
-    # The rate in the lower left corner: yellow segments on the backdrop.
-    sleep 1.5
-    import -window "$HOST_ID" -crop 100x24+0+270 +repage "$E2E_STATE/rate.png"
+    wait_drawn "$PARENT_ID" 64x40+168+130
+    expect_frames "$PARENT_ID" 160x100+120+100
+    # The rate in the lower left corner: yellow segments on the backdrop,
+    # once a second's frames have been counted and shown.
+    saver_wait_frames "$FRAMES" $(($(saver_frames "$FRAMES") + 90))
+    import -window "$PARENT_ID" -crop 100x24+0+270 +repage "$E2E_STATE/rate.png"
     YELLOW="$(convert "$E2E_STATE/rate.png" -fx '(r>0.8 && g>0.8 && b<0.3) ? 1 : 0' -format '%[fx:mean]' info:)"
     awk -v y="$YELLOW" 'BEGIN { exit !(y > 0.02) }' || e2e_fail "no frame rate drawn with --fps (yellow $YELLOW)"
     ROOT_ID="$(xwininfo -root | awk '/Window id:/ {print $4}')"
     import -window root -crop 64x64+700+600 +repage "$E2E_STATE/root.png"
     bright_enough "$(brightness "$E2E_STATE/root.png")" && e2e_fail "drew on the root window $ROOT_ID, not on \$XSCREENSAVER_WINDOW"
     xdotool mousemove 200 200 mousemove 600 500 click 1 key Escape
-    sleep 1
-    e2e_program_running || e2e_fail "--root ended on input"
+    saver_still_running "$FRAMES" "--root ended on input"
     term_and_expect_zero
     ;;
   window-key | window-move)
-    e2e_start_program / "$MODE" --window
+    GLIMMERAX_SAVER_FRAMES="$FRAMES" e2e_start_program / "$MODE" --window
     ID="$(e2e_wait_window '^Glimmerax')"
     e2e_wait_title "$ID" '^Glimmerax   \[[0-9]+ FPS\]$' >/dev/null
     wait_drawn "$ID" 64x40+368+280
     # The pointer was over the window as it appeared (the first move marks
     # the place); a nudge of two pixels from there is no user.
     xdotool mousemove_relative -- 2 1
-    sleep 1
-    e2e_program_running || e2e_fail "--window ended on a move of two pixels"
+    saver_still_running "$FRAMES" "--window ended on a move of two pixels"
     if [ "$CASE" = window-key ]; then
       e2e_focus "$ID"
       xdotool key x

@@ -104,7 +104,7 @@ struct OptionCase {
     int32_t Resolution;
     bool ShowRate;
     uint32_t FramePeriod;
-    bool MissingHostIsError;
+    bool MissingParentIsError;
 };
 
 TEST(SaverCommandLine, XScreenSaverOptions)
@@ -148,17 +148,17 @@ TEST(SaverCommandLine, XScreenSaverOptions)
         EXPECT_EQ(Args.Options.Resolution, Case.Resolution);
         EXPECT_EQ(Args.Options.ShowRate, Case.ShowRate);
         EXPECT_EQ(Args.Options.FramePeriod, Case.FramePeriod);
-        EXPECT_EQ(Args.MissingHostIsError, Case.MissingHostIsError);
-        EXPECT_FALSE(Args.HostMustBeChild);
+        EXPECT_EQ(Args.MissingParentIsError, Case.MissingParentIsError);
+        EXPECT_FALSE(Args.ParentMustBeChild);
     }
 }
 
-TEST(SaverCommandLine, OnlyTheWindowsPreviewWantsAChildHost)
+TEST(SaverCommandLine, OnlyTheWindowsPreviewWantsAChildParent)
 {
-    EXPECT_TRUE(ParseSaverCommandLine("/p 5678").HostMustBeChild);
-    EXPECT_FALSE(ParseSaverCommandLine("/s").HostMustBeChild);
-    EXPECT_FALSE(ParseSaverCommandLine("/c:5678").HostMustBeChild);
-    EXPECT_FALSE(ParseSaverCommandLine("/p 5678").MissingHostIsError) << "Windows expects a quiet end";
+    EXPECT_TRUE(ParseSaverCommandLine("/p 5678").ParentMustBeChild);
+    EXPECT_FALSE(ParseSaverCommandLine("/s").ParentMustBeChild);
+    EXPECT_FALSE(ParseSaverCommandLine("/c:5678").ParentMustBeChild);
+    EXPECT_FALSE(ParseSaverCommandLine("/p 5678").MissingParentIsError) << "Windows expects a quiet end";
 }
 
 TEST(SaverCommandLine, TheHelpNamesEveryOption)

@@ -1,5 +1,5 @@
 // The screensaver's entry: pictures beside the program, the settings box,
-// one run at a time, a preview that follows and outlives nothing of its host.
+// one run at a time, a preview that follows and outlives nothing of its parent.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST_F(SaverTest, SettingsThatCannotBeShownSaySo)
 
 TEST_F(SaverTest, SettingsOwnedByAWindowThatIsGoneHaveNoOwner)
 {
-    EXPECT_EQ(SaverMain(Args(SaverSettings, FakeWin32::Host)), 0);
+    EXPECT_EQ(SaverMain(Args(SaverSettings, FakeWin32::Parent)), 0);
     EXPECT_EQ(FakeWin32::CallsNamed({"DialogBoxParamA"}), std::vector<std::string>{"DialogBoxParamA(2003, NULL)"});
 }
 
@@ -67,8 +67,8 @@ TEST_F(SaverTest, MissingPictureIsABoxInSettingsAndQuietOtherwise)
     for (SaverMode Mode : {SaverRun, SaverPreview}) {
         SetUp();
         FakeWin32::RemoveFile("chrome.bmp");
-        FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
-        EXPECT_EQ(SaverMain(Args(Mode, FakeWin32::Host)), 0);
+        FakeWin32::SetClientSize(FakeWin32::Parent, 200, 150);
+        EXPECT_EQ(SaverMain(Args(Mode, FakeWin32::Parent)), 0);
         EXPECT_TRUE(FakeWin32::Boxes().empty());
         EXPECT_TRUE(FakeWin32::CallsNamed({"CreateWindowExA", "ExitProcess"}).empty());
     }
@@ -94,14 +94,14 @@ TEST_F(SaverTest, ARunEndsOnAKeyAndGivesTheCursorBack)
               (std::vector<std::string>{"wglDeleteContext(RC)", "DestroyWindow(Window)"}));
 }
 
-TEST_F(SaverTest, PreviewFollowsItsHostAndEndsWithIt)
+TEST_F(SaverTest, PreviewFollowsItsParentAndEndsWithIt)
 {
-    FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
+    FakeWin32::SetClientSize(FakeWin32::Parent, 200, 150);
     FakeWin32::OnSwapBuffers([](int Frame) {
-        if (Frame == 2) FakeWin32::SetClientSize(FakeWin32::Host, 320, 240);
-        if (Frame == 5) FakeWin32::ForgetWindow(FakeWin32::Host);
+        if (Frame == 2) FakeWin32::SetClientSize(FakeWin32::Parent, 320, 240);
+        if (Frame == 5) FakeWin32::ForgetWindow(FakeWin32::Parent);
     });
-    EXPECT_EQ(SaverMain(Args(SaverPreview, FakeWin32::Host)), 0);
+    EXPECT_EQ(SaverMain(Args(SaverPreview, FakeWin32::Parent)), 0);
     EXPECT_EQ(FakeWin32::CallsNamed({"MoveWindow"}), std::vector<std::string>{"MoveWindow(Window, 0, 0, 320, 240)"});
     EXPECT_EQ(FakeWin32::CallsNamed({"SwapBuffers"}).size(), 5u);
     EXPECT_EQ(FakeWin32::CallsNamed({"DestroyWindow"}).size(), 1u);
@@ -109,7 +109,7 @@ TEST_F(SaverTest, PreviewFollowsItsHostAndEndsWithIt)
 
 TEST_F(SaverTest, PreviewOfAWindowThatIsNotThereDoesNothing)
 {
-    EXPECT_EQ(SaverMain(Args(SaverPreview, FakeWin32::Host)), 0);
+    EXPECT_EQ(SaverMain(Args(SaverPreview, FakeWin32::Parent)), 0);
     EXPECT_TRUE(FakeWin32::CallsNamed({"RegisterClassA", "CreateWindowExA"}).empty());
 }
 
@@ -132,27 +132,27 @@ TEST_F(SaverTest, IgnoredFormsAndUsageDoNothing)
     EXPECT_TRUE(FakeWin32::Calls().empty());
 }
 
-TEST_F(SaverTest, APreviewHostMustBeAChildWindow)
+TEST_F(SaverTest, APreviewParentMustBeAChildWindow)
 {
-    struct HostCase {
+    struct ParentCase {
         const char* What;
-        HWND Host;
+        HWND Parent;
         LONG Style;
         bool Drawn;
     };
-    const HostCase Cases[] = {
-        {"the settings dialog's child", FakeWin32::Host, WS_CHILD, true},
-        {"another program's top-level window", FakeWin32::Host, WS_OVERLAPPEDWINDOW, false},
+    const ParentCase Cases[] = {
+        {"the settings dialog's child", FakeWin32::Parent, WS_CHILD, true},
+        {"another program's top-level window", FakeWin32::Parent, WS_OVERLAPPEDWINDOW, false},
         {"the desktop's own window", FakeWin32::Desktop, WS_CHILD, false},
     };
-    for (const HostCase& Case : Cases) {
+    for (const ParentCase& Case : Cases) {
         SCOPED_TRACE(Case.What);
         SetUp();
-        FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
-        FakeWin32::SetWindowStyle(Case.Host, Case.Style);
+        FakeWin32::SetClientSize(FakeWin32::Parent, 200, 150);
+        FakeWin32::SetWindowStyle(Case.Parent, Case.Style);
         FakeWin32::OnSwapBuffers([](int) { FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0); });
-        SaverArgs Preview = Args(SaverPreview, Case.Host);
-        Preview.HostMustBeChild = true;
+        SaverArgs Preview = Args(SaverPreview, Case.Parent);
+        Preview.ParentMustBeChild = true;
         EXPECT_EQ(SaverMain(Preview), 0);
         EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}).size(), Case.Drawn ? 1u : 0u);
     }
@@ -160,12 +160,12 @@ TEST_F(SaverTest, APreviewHostMustBeAChildWindow)
 
 TEST_F(SaverTest, AMissingWindowNamedByTheUserIsAnError)
 {
-    SaverArgs Named = Args(SaverPreview, FakeWin32::Host);  // Host has no size: not there
-    Named.MissingHostIsError = true;
+    SaverArgs Named = Args(SaverPreview, FakeWin32::Parent);  // Parent has no size: not there
+    Named.MissingParentIsError = true;
     testing::internal::CaptureStderr();
     EXPECT_EQ(SaverMain(Named), 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "glimmerax-saver: there is no window 0x50040\n");
-    Named.MissingHostIsError = false;
+    Named.MissingParentIsError = false;
     testing::internal::CaptureStderr();
     EXPECT_EQ(SaverMain(Named), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -34,19 +34,19 @@ TEST_F(SaverTest, RunCoversTheVirtualScreenOfTwoMonitors)
     EXPECT_EQ(FakeWin32::CallsNamed({"UnregisterClassA"}), std::vector<std::string>{"UnregisterClassA(GlimmeraxSaver, Instance)"});
 }
 
-TEST_F(SaverTest, PreviewIsAChildAtTheHostsClientSize)
+TEST_F(SaverTest, PreviewIsAChildAtTheParentsClientSize)
 {
-    FakeWin32::SetClientSize(FakeWin32::Host, 152, 112);
-    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Host, 1));
+    FakeWin32::SetClientSize(FakeWin32::Parent, 152, 112);
+    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Parent, 1));
     EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}),
               std::vector<std::string>{"CreateWindowExA(0x4, GlimmeraxSaver, Glimmerax, 0x46000000, 0, 0, 152, 112, "
-                                       "Host, NULL, Instance, NULL)"});
+                                       "Parent, NULL, Instance, NULL)"});
     EXPECT_TRUE(FakeWin32::CallsNamed({"SetForegroundWindow", "SetFocus", "ShowCursor"}).empty());
 }
 
-TEST_F(SaverTest, PreviewWithoutItsHostMakesNoWindow)
+TEST_F(SaverTest, PreviewWithoutItsParentMakesNoWindow)
 {
-    EXPECT_FALSE(CreateSaverWindow(SaverPreview, FakeWin32::Host, 1));
+    EXPECT_FALSE(CreateSaverWindow(SaverPreview, FakeWin32::Parent, 1));
     EXPECT_TRUE(FakeWin32::CallsNamed({"CreateWindowExA"}).empty());
     EXPECT_FALSE(FakeWin32::ClassRegistered() && FakeWin32::CallsNamed({"UnregisterClassA"}).empty());
 }
@@ -102,8 +102,8 @@ TEST_F(SaverTest, ExitRules)
         for (const ExitCase& Case : Cases) {
             SCOPED_TRACE(std::string(Case.Name) + ", mode " + std::to_string(Mode));
             SetUp();
-            FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
-            ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Host, 1));
+            FakeWin32::SetClientSize(FakeWin32::Parent, 200, 150);
+            ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Parent, 1));
             for (const Input& In : Case.Inputs) SaverWindowProc(SaverWindow, In.Message, In.wParam, In.lParam);
             EXPECT_EQ(QuitRequests(), Case.Ends && Mode != SaverPreview ? 1 : 0);
             DestroySaverWindow();
@@ -125,8 +125,8 @@ TEST_F(SaverTest, TheWindowGoingEndsEveryMode)
 {
     for (SaverMode Mode : {SaverRun, SaverWindowed, SaverPreview}) {
         SetUp();
-        FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
-        ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Host, 1));
+        FakeWin32::SetClientSize(FakeWin32::Parent, 200, 150);
+        ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Parent, 1));
         SaverWindowProc(SaverWindow, WM_DESTROY, 0, 0);
         EXPECT_EQ(QuitRequests(), 1) << "mode " << Mode;
     }
@@ -187,10 +187,10 @@ TEST_F(SaverTest, ARunFollowsTheScreenWhenTheDisplayChanges)
     DestroySaverWindow();
 
     SetUp();
-    FakeWin32::SetClientSize(FakeWin32::Host, 200, 150);
-    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Host, 1));
+    FakeWin32::SetClientSize(FakeWin32::Parent, 200, 150);
+    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Parent, 1));
     SaverWindowProc(FakeWin32::Window, WM_DISPLAYCHANGE, 32, (768 << 16) | 1024);
-    EXPECT_TRUE(FakeWin32::CallsNamed({"MoveWindow"}).empty()) << "a preview follows its host, not the screen";
+    EXPECT_TRUE(FakeWin32::CallsNamed({"MoveWindow"}).empty()) << "a preview follows its parent, not the screen";
     DestroySaverWindow();
 }
 

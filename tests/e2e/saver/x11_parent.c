@@ -1,8 +1,8 @@
-/* x11-host: a plain X window standing in for a screensaver's host (the
+/* x11-parent: a plain X window standing in for a screensaver's parent (the
  * window XScreenSaver or a settings dialog hands a display mode). Prints its
  * id in hex, then keeps it until stdin closes or SIGTERM comes.
  *
- *   x11-host WIDTH HEIGHT TITLE */
+ *   x11-parent WIDTH HEIGHT TITLE */
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,21 +16,21 @@ static void Stop(int Signal) { (void)Signal; Done = 1; }
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        fprintf(stderr, "usage: x11-host WIDTH HEIGHT TITLE\n");
+        fprintf(stderr, "usage: x11-parent WIDTH HEIGHT TITLE\n");
         return 2;
     }
     Display* Server = XOpenDisplay(NULL);
     if (Server == NULL) {
-        fprintf(stderr, "x11-host: no display\n");
+        fprintf(stderr, "x11-parent: no display\n");
         return 1;
     }
     signal(SIGTERM, Stop);
-    Window Host = XCreateSimpleWindow(Server, DefaultRootWindow(Server), 0, 0, (unsigned)atoi(argv[1]),
+    Window Parent = XCreateSimpleWindow(Server, DefaultRootWindow(Server), 0, 0, (unsigned)atoi(argv[1]),
                                       (unsigned)atoi(argv[2]), 0, 0, 0);
-    XStoreName(Server, Host, argv[3]);
-    XMapWindow(Server, Host);
+    XStoreName(Server, Parent, argv[3]);
+    XMapWindow(Server, Parent);
     XSync(Server, False);
-    printf("0x%lx\n", (unsigned long)Host);
+    printf("0x%lx\n", (unsigned long)Parent);
     fflush(stdout);
     struct pollfd In = {0, POLLIN, 0};
     while (!Done) {
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
             XNextEvent(Server, &Event);
         }
     }
-    XDestroyWindow(Server, Host);
+    XDestroyWindow(Server, Parent);
     XCloseDisplay(Server);
     return 0;
 }

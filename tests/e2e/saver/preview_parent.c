@@ -1,4 +1,4 @@
-/* preview-host.exe: the screensaver dialog's little monitor, for the tests
+/* preview-parent.exe: the screensaver dialog's little monitor, for the tests
  * under Wine. Makes a window with a child (the monitor) of WIDTH x HEIGHT,
  * as the settings dialog has, starts the screensaver as a preview inside
  * the child (FORM is "/p %lu" or the like, with its handle put in), checks
@@ -6,11 +6,11 @@
  * through GLIMMERAX_SAVER_SNAPSHOT), then destroys the window and checks
  * that the screensaver ends with it, with exit code 0.
  *
- * With WRONG_HOST "top-level" or "desktop" the screensaver is handed the
+ * With WRONG_PARENT "top-level" or "desktop" the screensaver is handed the
  * top-level window itself, or the desktop's, and must end at once with 0,
  * drawing nothing.
  *
- *   preview-host.exe SCR FORM WIDTH HEIGHT SNAPSHOT [WRONG_HOST] */
+ *   preview-parent.exe SCR FORM WIDTH HEIGHT SNAPSHOT [WRONG_PARENT] */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -35,8 +35,8 @@ static void Pump(DWORD Milliseconds)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6 && argc != 7) return Fail("usage: preview-host.exe SCR FORM WIDTH HEIGHT SNAPSHOT [WRONG_HOST]");
-    const char* WrongHost = argc == 7 ? argv[6] : NULL;
+    if (argc != 6 && argc != 7) return Fail("usage: preview-parent.exe SCR FORM WIDTH HEIGHT SNAPSHOT [WRONG_PARENT]");
+    const char* WrongParent = argc == 7 ? argv[6] : NULL;
     int Width = atoi(argv[3]), Height = atoi(argv[4]);
     const char* Snapshot = argv[5];
     DeleteFileA(Snapshot);
@@ -45,25 +45,25 @@ int main(int argc, char** argv)
     memset(&Class, 0, sizeof Class);
     Class.lpfnWndProc = DefWindowProcA;
     Class.hInstance = GetModuleHandleA(NULL);
-    Class.lpszClassName = "PreviewHost";
+    Class.lpszClassName = "PreviewParent";
     Class.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
     RegisterClassA(&Class);
     Class.lpszClassName = "PreviewMonitor";
     RegisterClassA(&Class);
     RECT Outer = {0, 0, Width, Height};
     AdjustWindowRect(&Outer, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND Host = CreateWindowExA(0, "PreviewHost", "preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+    HWND Parent = CreateWindowExA(0, "PreviewParent", "preview parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                                 40, 40, Outer.right - Outer.left, Outer.bottom - Outer.top, NULL, NULL,
                                 Class.hInstance, NULL);
-    if (Host == NULL) return Fail("no host window");
+    if (Parent == NULL) return Fail("no parent window");
     HWND Monitor = CreateWindowExA(0, "PreviewMonitor", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, Width,
-                                   Height, Host, NULL, Class.hInstance, NULL);
+                                   Height, Parent, NULL, Class.hInstance, NULL);
     if (Monitor == NULL) return Fail("no monitor window");
     HWND Given = Monitor;
-    if (WrongHost != NULL) Given = strcmp(WrongHost, "desktop") == 0 ? GetDesktopWindow() : Host;
+    if (WrongParent != NULL) Given = strcmp(WrongParent, "desktop") == 0 ? GetDesktopWindow() : Parent;
     RECT Client;
     GetClientRect(Monitor, &Client);
-    printf("host %p client %ldx%ld\n", (void*)Host, Client.right, Client.bottom);
+    printf("parent %p client %ldx%ld\n", (void*)Parent, Client.right, Client.bottom);
 
     char Form[64], Command[1200];
     snprintf(Form, sizeof Form, argv[2], (unsigned long)(UINT_PTR)Given);
@@ -77,13 +77,13 @@ int main(int argc, char** argv)
         return Fail("could not start the screensaver");
     printf("started: %s\n", Command);
 
-    if (WrongHost != NULL) {
+    if (WrongParent != NULL) {
         for (int Try = 0; Try < 600; Try++) {
             Pump(50);
-            if (FindWindowExA(Host, NULL, "GlimmeraxSaver", NULL) != NULL ||
+            if (FindWindowExA(Parent, NULL, "GlimmeraxSaver", NULL) != NULL ||
                 FindWindowExA(Monitor, NULL, "GlimmeraxSaver", NULL) != NULL ||
                 FindWindowA("GlimmeraxSaver", NULL) != NULL) {
-                return Fail("the screensaver made a window for a host that is none");
+                return Fail("the screensaver made a window for a parent that is none");
             }
             DWORD Code = STILL_ACTIVE;
             if (GetExitCodeProcess(Process.hProcess, &Code) && Code != STILL_ACTIVE) {
@@ -94,7 +94,7 @@ int main(int argc, char** argv)
             }
         }
         TerminateProcess(Process.hProcess, 9);
-        return Fail("the screensaver did not end on a host that is none");
+        return Fail("the screensaver did not end on a parent that is none");
     }
 
     HWND Child = NULL;
@@ -104,11 +104,11 @@ int main(int argc, char** argv)
         DWORD Code;
         if (GetExitCodeProcess(Process.hProcess, &Code) && Code != STILL_ACTIVE) return Fail("the screensaver ended before its window came");
     }
-    if (Child == NULL) return Fail("no child window in the host");
+    if (Child == NULL) return Fail("no child window in the parent");
     RECT ChildClient;
     GetClientRect(Child, &ChildClient);
     printf("child %ldx%ld\n", ChildClient.right, ChildClient.bottom);
-    if (ChildClient.right != Client.right || ChildClient.bottom != Client.bottom) return Fail("the child is not the host's client size");
+    if (ChildClient.right != Client.right || ChildClient.bottom != Client.bottom) return Fail("the child is not the parent's client size");
 
     FILE* Picture = NULL;
     for (int Try = 0; Try < 600 && Picture == NULL; Try++) {
@@ -127,16 +127,16 @@ int main(int argc, char** argv)
     }
     fclose(Picture);
     printf("frame %dx%d, %ld of %ld pixels lit\n", SnapWidth, SnapHeight, Lit, Total);
-    if (SnapWidth != Client.right || SnapHeight != Client.bottom) return Fail("the frame is not the host's size");
+    if (SnapWidth != Client.right || SnapHeight != Client.bottom) return Fail("the frame is not the parent's size");
     if (Lit * 2 < Total) return Fail("the frame is mostly black");
 
     Pump(500);
-    DestroyWindow(Host);
-    printf("host destroyed\n");
+    DestroyWindow(Parent);
+    printf("parent destroyed\n");
     fflush(stdout);
     if (WaitForSingleObject(Process.hProcess, 20000) != WAIT_OBJECT_0) {
         TerminateProcess(Process.hProcess, 9);
-        return Fail("the screensaver outlived its host");
+        return Fail("the screensaver outlived its parent");
     }
     DWORD Code = 1;
     GetExitCodeProcess(Process.hProcess, &Code);
