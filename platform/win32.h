@@ -15,7 +15,7 @@
 //   messages    PeekMessageA and the queue, dispatching, DefWindowProcA,
 //               PostQuitMessage, SetTimer, GetTickCount
 //   messagebox  MessageBoxA
-//   files       CreateFileA, ReadFile, GetFileSize, CloseHandle
+//   files       CreateFileA, CreateFileW, ReadFile, GetFileSize, CloseHandle
 //   process     GetModuleHandleA, the process heap, ExitProcess
 //   saver       what the screensaver needs besides: the virtual screen, a
 //               host window's size and life, the module's folder, the
@@ -54,6 +54,10 @@ typedef int INT;
 typedef char CHAR;
 typedef const char* LPCSTR;
 typedef char* LPSTR;
+// UTF-16, as Windows' wide calls take it.
+typedef char16_t WCHAR;
+typedef const WCHAR* LPCWSTR;
+typedef WCHAR* LPWSTR;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef DWORD* LPDWORD;
@@ -311,6 +315,7 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define KEY_READ 0x20019
 #define KEY_WRITE 0x20006
 #define REG_OPTION_NON_VOLATILE 0x00000000L
+#define REG_BINARY 3
 #define REG_DWORD 4
 #define ERROR_SUCCESS 0L
 #define ERROR_FILE_NOT_FOUND 2L
@@ -346,6 +351,10 @@ extern "C" {
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
 DWORD WINAPI GetTickCount(void);
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
+// The same with a UTF-16 name, for paths in any language.
+HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                           LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,

@@ -93,7 +93,8 @@ SaverArgs ParseSaverCommandLine(const char* CommandLine)
 
 const char SaverHelpText[] =
     "usage: glimmerax-saver [--root | --window-id ID | --window] [--look LOOK] [--grid N]\n"
-    "                       [--fps] [--delay USEC] [--help]\n"
+    "                       [--fps] [--delay USEC] [--chrome-picture FILE] [--backdrop FILE]\n"
+    "                       [--help]\n"
     "Three chrome blobs melting into one another: an XScreenSaver display mode.\n"
     "  --root           draw on $XSCREENSAVER_WINDOW, or the root window without it\n"
     "  --window-id ID   draw into the X window ID (hex with 0x, or decimal)\n"
@@ -103,6 +104,9 @@ const char SaverHelpText[] =
     "  --fps            draw the frame rate in the lower left corner\n"
     "  --delay USEC     at least USEC microseconds a frame, 0 to 1000000; 0 draws as\n"
     "                   fast as it can (default 16667: 60 frames a second at most)\n"
+    "  --chrome-picture FILE  reflect your own picture (BMP, PNG or JPEG) in the chrome\n"
+    "  --backdrop FILE  draw your own picture (BMP, PNG or JPEG) behind the blobs;\n"
+    "                   a file that cannot be read gives the built-in picture\n"
     "  --help           print this and exit\n";
 
 SaverArgs ParseXScreenSaverArgs(int Count, const char* const* Args, const char* ScreensaverWindow)
@@ -141,6 +145,11 @@ SaverArgs ParseXScreenSaverArgs(int Count, const char* const* Args, const char* 
         } else if (IsFlag(Arg, "grid")) {
             if (!ParseNumber(Value, MinGridSize, MaxGridSize, Number)) return Base(SaverUsage);
             Result.Options.Resolution = static_cast<int32_t>(Number);
+            Index++;
+        } else if (IsFlag(Arg, "chrome-picture") || IsFlag(Arg, "backdrop")) {
+            char(&Path)[SaverPicturePathBytes] =
+                IsFlag(Arg, "backdrop") ? Result.Options.BackdropPicture : Result.Options.ChromePicture;
+            if (Value == nullptr || !SetPicturePath(Path, Value)) return Base(SaverUsage);
             Index++;
         } else if (IsFlag(Arg, "delay")) {
             if (!ParseNumber(Value, 0, MaxFramePeriod, Number)) return Base(SaverUsage);

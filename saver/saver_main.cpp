@@ -19,7 +19,10 @@ int ShowSettings(HWND Window)
 {
     // An owner that is gone (a stale /c:HWND) would keep the box from showing.
     HWND Owner = Window != nullptr && IsWindow(Window) ? Window : nullptr;
-    if (!FindSaverPictures()) {
+    SaverPictures BuiltIn;
+    bool Found = LoadSaverPictures(DefaultSaverOptions(), BuiltIn);
+    FreeSaverPictures(BuiltIn);
+    if (!Found) {
         MessageBoxA(Owner,
                     "The pictures chrome.bmp and background.bmp are missing: they belong in the "
                     "folder of the screensaver.",
@@ -60,9 +63,13 @@ int SaverMain(const SaverArgs& Args)
         if (ParentProblem != 0) return ParentProblem > 0 ? ParentProblem : 0;
     }
     // No pictures: nothing to show, and nobody to tell in a run or a preview.
-    if (!FindSaverPictures()) return 0;
     const SaverOptions& Options = Args.Options;
-    if (!CreateSaverWindow(Args.Mode, Parent, Options.FramePeriod != 0 ? 1 : 0)) return 0;
+    SaverPictures Pictures;
+    if (!LoadSaverPictures(Options, Pictures)) return 0;
+    bool Created = CreateSaverWindow(Args.Mode, Parent, Options.FramePeriod != 0 ? 1 : 0, Pictures);
+    // GL holds its own copies now.
+    FreeSaverPictures(Pictures);
+    if (!Created) return 0;
     ApplySaverOptions(Options);
     RunSaverFrames(Parent, Options);
     return 0;

@@ -66,7 +66,7 @@ void ShowRateInTitle()
 
 }  // namespace
 
-bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval)
+bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval, const SaverPictures& Pictures)
 {
     WindowMode = Mode;
     MouseSeen = false;
@@ -152,7 +152,7 @@ bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval)
     RECT Client = {0, 0, Width, Height};
     GetClientRect(SaverWindow, &Client);
     SaverViewport(Client.right - Client.left, Client.bottom - Client.top);
-    InitRenderer();
+    InitRendererWithPictures(Pictures.Chrome, Pictures.Backdrop);
     return true;
 }
 

@@ -367,7 +367,12 @@ const char* DecodePicture(const uint8_t* Bytes, uint32_t Length, Picture& Out)
 
 const char* ReadPictureFile(const char* FileName, Picture& Out)
 {
-    HANDLE File = CreateFileA(FileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    return ReadOpenedPicture(CreateFileA(FileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
+                             Out);
+}
+
+const char* ReadOpenedPicture(HANDLE File, Picture& Out)
+{
     if (File == INVALID_HANDLE_VALUE) return UnreadableText;
     DWORD High = 0;
     DWORD Size = GetFileSize(File, &High);

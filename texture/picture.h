@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/win32.h"
+
 // A user's picture (BMP, PNG or JPEG) as the texture upload takes it:
 // bottom-up RGB rows, each padded to 4 bytes, the same layout LoadBmp gives.
 struct Picture {
@@ -29,6 +31,9 @@ const char* DecodePicture(const uint8_t* Bytes, uint32_t Length, Picture& Out);
 
 // Reads FileName (through the Win32 file calls) and decodes it, as above.
 const char* ReadPictureFile(const char* FileName, Picture& Out);
+// The same for a file already opened for reading (INVALID_HANDLE_VALUE: one
+// that could not be); the handle is closed either way.
+const char* ReadOpenedPicture(HANDLE File, Picture& Out);
 
 // Gives back a decoded picture's pixels; the picture is empty afterwards.
 void FreePicture(Picture& Done);

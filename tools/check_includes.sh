@@ -24,8 +24,9 @@ MAY_INCLUDE=(
   "render/                render/ iso/ texture/ platform/ common/"
   # The window title shows GridSize, which the lattice owns.
   "shell/                 shell/ render/ iso/ platform/ common/"
-  # The screensaver's shell, beside the program's, on the same renderer.
-  "saver/                 saver/ render/ iso/ platform/ common/"
+  # The screensaver's shell, beside the program's, on the same renderer;
+  # it reads the user's pictures with the picture reader.
+  "saver/                 saver/ render/ iso/ texture/ platform/ common/"
   # The Linux program's entry: main() hands over to WinMain.
   "platform/sdl/main.cpp  platform/ shell/"
   # The browser program's entry, the same hand-over.

@@ -124,6 +124,44 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Handles.size()));
 }
 
+// Opens the file whose name is the UTF-8 of the UTF-16 one; a lone
+// surrogate names nothing.
+HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE hTemplateFile)
+{
+    std::string Name;
+    bool Whole = true;
+    for (LPCWSTR C = lpFileName; *C != 0; C++) {
+        uint32_t Code = *C;
+        if (Code >= 0xD800 && Code <= 0xDBFF && C[1] >= 0xDC00 && C[1] <= 0xDFFF) {
+            Code = 0x10000 + ((Code - 0xD800) << 10) + (*++C - 0xDC00);
+        } else if (Code >= 0xD800 && Code <= 0xDFFF) {
+            Whole = false;
+        }
+        if (Code < 0x80) {
+            Name += static_cast<char>(Code);
+        } else if (Code < 0x800) {
+            Name += {static_cast<char>(0xC0 | (Code >> 6)), static_cast<char>(0x80 | (Code & 0x3F))};
+        } else if (Code < 0x10000) {
+            Name += {static_cast<char>(0xE0 | (Code >> 12)), static_cast<char>(0x80 | ((Code >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (Code & 0x3F))};
+        } else {
+            Name += {static_cast<char>(0xF0 | (Code >> 18)), static_cast<char>(0x80 | ((Code >> 12) & 0x3F)),
+                     static_cast<char>(0x80 | ((Code >> 6) & 0x3F)), static_cast<char>(0x80 | (Code & 0x3F))};
+        }
+    }
+    FakeWin32::Record("CreateFileW(" + Name + ")");
+    OpenLog.push_back(FakeWin32::FileOpen{Name, dwDesiredAccess, dwShareMode, lpSecurityAttributes != nullptr,
+                                          dwCreationDisposition, dwFlagsAndAttributes, hTemplateFile != nullptr});
+    if (FakeWin32::ShouldFail("CreateFileW") || !Whole || Files.find(Name) == Files.end()) return INVALID_HANDLE_VALUE;
+    for (const std::string& NonFile : NonFiles) {
+        if (NonFile == Name) return INVALID_HANDLE_VALUE;
+    }
+    Handles.push_back(OpenFile{Name, 0, true});
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Handles.size()));
+}
+
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
                      LPOVERLAPPED lpOverlapped)
 {
