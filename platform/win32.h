@@ -21,8 +21,9 @@
 //               host window's size and life, the module's folder, the
 //               one-instance mutex
 //   settings    the screensaver's settings and pacing: the per-user
-//               registry, the settings dialog, Sleep, the swap interval
-//               (wglGetProcAddress), a host window's style
+//               registry, the settings dialog and the system's Open dialog,
+//               Sleep, the swap interval (wglGetProcAddress), a host
+//               window's style
 
 #if defined(_WIN32) && !defined(GLIMMERAX_OWN_WIN32)
 
@@ -30,6 +31,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// The system's Open dialog, which the lean header leaves out.
+#include <commdlg.h>
 
 #else
 
@@ -338,6 +341,37 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define DISP_CHANGE_SUCCESSFUL 0
 #define DISP_CHANGE_FAILED (-1)
 
+// The system's Open dialog (comdlg32), as Windows lays its record out.
+struct OPENFILENAMEW {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCWSTR lpstrFilter;
+    LPWSTR lpstrCustomFilter;
+    DWORD nMaxCustFilter;
+    DWORD nFilterIndex;
+    LPWSTR lpstrFile;
+    DWORD nMaxFile;
+    LPWSTR lpstrFileTitle;
+    DWORD nMaxFileTitle;
+    LPCWSTR lpstrInitialDir;
+    LPCWSTR lpstrTitle;
+    DWORD Flags;
+    WORD nFileOffset;
+    WORD nFileExtension;
+    LPCWSTR lpstrDefExt;
+    LPARAM lCustData;
+    void* lpfnHook;
+    LPCWSTR lpTemplateName;
+    void* pvReserved;
+    DWORD dwReserved;
+    DWORD FlagsEx;
+};
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_FILEMUSTEXIST 0x00001000
+#define OFN_EXPLORER 0x00080000
+
 // Files
 #define GENERIC_READ 0x80000000L
 #define FILE_SHARE_READ 0x00000001
@@ -422,6 +456,11 @@ BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
 UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton);
 BOOL WINAPI SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
 UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
+BOOL WINAPI SetDlgItemTextW(HWND hDlg, int nIDDlgItem, LPCWSTR lpString);
+
+// comdlg32
+// The chosen file's full path into lpstrFile; FALSE when the user cancels.
+BOOL WINAPI GetOpenFileNameW(OPENFILENAMEW* lpofn);
 
 // gdi32
 int WINAPI ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* ppfd);

@@ -4,6 +4,7 @@
 #include "saver/settings_dialog.h"
 
 #include "iso/lattice.h"
+#include "saver/picture_rows.h"
 #include "saver/settings_ids.h"
 
 namespace {
@@ -31,6 +32,7 @@ void ShowOptionsInDialog(HWND Dialog, const SaverOptions& Options)
     uint32_t Rate = RateOfFramePeriod(Options.FramePeriod);
     SetDlgItemInt(Dialog, SAVER_MAX_RATE, Rate, FALSE);
     CheckDlgButton(Dialog, SAVER_SHOW_RATE, Options.ShowRate ? BST_CHECKED : BST_UNCHECKED);
+    ShowPictureRows(Dialog, Options);
 }
 
 SaverOptions OptionsFromDialog(HWND Dialog)
@@ -44,6 +46,7 @@ SaverOptions OptionsFromDialog(HWND Dialog)
     Options.FramePeriod = FramePeriodOfRate(
         NumberIn(Dialog, SAVER_MAX_RATE, MinFrameRateCap, MaxFrameRateCap, RateOfFramePeriod(DefaultFramePeriod)));
     Options.ShowRate = IsDlgButtonChecked(Dialog, SAVER_SHOW_RATE) == BST_CHECKED;
+    KeepPictureRows(Options);
     return Options;
 }
 
@@ -64,7 +67,7 @@ INT_PTR CALLBACK SaverSettingsDialogProc(HWND Dialog, UINT message, WPARAM wPara
             EndDialog(Dialog, IDCANCEL);
             return TRUE;
         }
-        return FALSE;
+        return PictureRowCommand(Dialog, LOWORD(wParam)) ? TRUE : FALSE;
     default:
         return FALSE;
     }

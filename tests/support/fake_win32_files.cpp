@@ -130,27 +130,8 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
                           LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE hTemplateFile)
 {
-    std::string Name;
-    bool Whole = true;
-    for (LPCWSTR C = lpFileName; *C != 0; C++) {
-        uint32_t Code = *C;
-        if (Code >= 0xD800 && Code <= 0xDBFF && C[1] >= 0xDC00 && C[1] <= 0xDFFF) {
-            Code = 0x10000 + ((Code - 0xD800) << 10) + (*++C - 0xDC00);
-        } else if (Code >= 0xD800 && Code <= 0xDFFF) {
-            Whole = false;
-        }
-        if (Code < 0x80) {
-            Name += static_cast<char>(Code);
-        } else if (Code < 0x800) {
-            Name += {static_cast<char>(0xC0 | (Code >> 6)), static_cast<char>(0x80 | (Code & 0x3F))};
-        } else if (Code < 0x10000) {
-            Name += {static_cast<char>(0xE0 | (Code >> 12)), static_cast<char>(0x80 | ((Code >> 6) & 0x3F)),
-                     static_cast<char>(0x80 | (Code & 0x3F))};
-        } else {
-            Name += {static_cast<char>(0xF0 | (Code >> 18)), static_cast<char>(0x80 | ((Code >> 12) & 0x3F)),
-                     static_cast<char>(0x80 | ((Code >> 6) & 0x3F)), static_cast<char>(0x80 | (Code & 0x3F))};
-        }
-    }
+    std::string Name = FakeWin32::Utf8Of(lpFileName);
+    bool Whole = Name.find("\xEF\xBF\xBD") == std::string::npos;
     FakeWin32::Record("CreateFileW(" + Name + ")");
     OpenLog.push_back(FakeWin32::FileOpen{Name, dwDesiredAccess, dwShareMode, lpSecurityAttributes != nullptr,
                                           dwCreationDisposition, dwFlagsAndAttributes, hTemplateFile != nullptr});

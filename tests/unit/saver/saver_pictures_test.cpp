@@ -11,6 +11,8 @@
 #include "saver/saver_args.h"
 #include "saver/saver_main.h"
 #include "saver/saver_pictures.h"
+#include "saver/settings_dialog.h"
+#include "saver/settings_ids.h"
 #include "saver/wide_text.h"
 #include "tests/support/bmp_file.h"
 #include "tests/unit/saver/saver_fixture.h"
@@ -156,6 +158,56 @@ TEST_F(SaverTest, NoBuiltInPictureMeansNothingToShowWhateverWasChosen)
     SaverPictures Pictures;
     EXPECT_FALSE(LoadSaverPictures(Options, Pictures));
     EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 0);
+}
+
+std::vector<BYTE> Utf8Bytes(const std::string& Text) { return std::vector<BYTE>(Text.begin(), Text.end()); }
+
+TEST_F(SaverTest, TheDialogsRowsShowChooseAndGoBackToTheBuiltInPicture)
+{
+    // Kept before: a backdrop that reads, a chrome picture that has gone.
+    FakeWin32::AddFile("D:\\Фото\\plage.png", BmpOfSize(8, 4));
+    FakeWin32::SetRegistryValue(Key, "BackdropPicture", REG_BINARY, Utf8Bytes("D:\\Фото\\plage.png"));
+    FakeWin32::SetRegistryValue(Key, "ChromePicture", REG_BINARY, Utf8Bytes("C:\\old\\gone.jpg"));
+    FakeWin32::AddFile("C:\\Users\\Zoë\\海.bmp", BmpOfSize(8, 4));
+    std::vector<std::string> Seen;
+    FakeWin32::SetDialogScript([&Seen](HWND) {
+        Seen.push_back(FakeWin32::ControlText(SAVER_CHROME_PICTURE_NAME));
+        Seen.push_back(FakeWin32::ControlText(SAVER_BACKDROP_PICTURE_NAME));
+        // Cancelled in the Open dialog: the row as it was.
+        FakeWin32::PressButton(SAVER_CHROME_PICTURE_CHOOSE);
+        Seen.push_back(FakeWin32::ControlText(SAVER_CHROME_PICTURE_NAME));
+        FakeWin32::SetOpenFileChoice("C:\\Users\\Zoë\\海.bmp");
+        FakeWin32::PressButton(SAVER_CHROME_PICTURE_CHOOSE);
+        Seen.push_back(FakeWin32::ControlText(SAVER_CHROME_PICTURE_NAME));
+        FakeWin32::PressButton(SAVER_BACKDROP_PICTURE_BUILT_IN);
+        Seen.push_back(FakeWin32::ControlText(SAVER_BACKDROP_PICTURE_NAME));
+        FakeWin32::PressButton(IDOK);
+    });
+    EXPECT_EQ(ShowSaverSettings(nullptr), IDOK);
+    const std::vector<std::string> Expected = {
+        "gone.jpg: The file cannot be opened. The built-in picture is shown.",
+        "plage.png",
+        "gone.jpg: The file cannot be opened. The built-in picture is shown.",
+        "海.bmp",
+        "The built-in picture",
+    };
+    EXPECT_EQ(Seen, Expected);
+    EXPECT_EQ(FakeWin32::CallsNamed({"GetOpenFileNameW"}).size(), 2u);
+    SaverOptions Kept = ReadSaverOptions();
+    EXPECT_STREQ(Kept.ChromePicture, "C:\\Users\\Zoë\\海.bmp");
+    EXPECT_STREQ(Kept.BackdropPicture, "");
+}
+
+TEST_F(SaverTest, TheDialogsRowsKeepNothingOnCancel)
+{
+    FakeWin32::AddFile("mine.bmp", BmpOfSize(8, 4));
+    FakeWin32::SetDialogScript([](HWND) {
+        FakeWin32::SetOpenFileChoice("mine.bmp");
+        FakeWin32::PressButton(SAVER_BACKDROP_PICTURE_CHOOSE);
+        FakeWin32::PressButton(IDCANCEL);
+    });
+    EXPECT_EQ(ShowSaverSettings(nullptr), IDCANCEL);
+    EXPECT_STREQ(ReadSaverOptions().BackdropPicture, "");
 }
 
 }  // namespace
