@@ -11,7 +11,7 @@
 # Cases: settings settings-owner settings-alone settings-choose run-key
 #        run-dash run-click run-move second-run preview preview-colon
 #        preview-top-level preview-desktop run-display-change run-alone run-alone-temp
-#        own-pictures ignored
+#        own-pictures settings-pictures ignored
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
@@ -296,6 +296,40 @@ case "$CASE" in
         [ "$(find "$TEMP_DIR" | wc -l)" = 2 ] || e2e_fail "something was written into TEMP: $(find "$TEMP_DIR")"
       fi
     done
+    ;;
+  settings-pictures)
+    # The reflection's row: Choose opens the system's Open dialog, a PNG's
+    # path typed into it opens it, OK keeps the path (REG_BINARY, its UTF-8)
+    # and the next run reflects the green picture.
+    mkdir -p "$E2E_STATE/pictures"
+    convert -size 64x64 xc:'#20d040' "$E2E_STATE/pictures/green.png"
+    WANT="Z:${E2E_STATE//\//\\}\\pictures\\green.png"
+    kept() {
+      WINEDEBUG=-all "$WINE_RUN" reg query 'HKCU\Software\Glimmerax\Saver' /v ChromePicture 2>/dev/null |
+        tr -d '\r' | awk '$1 == "ChromePicture" && $2 == "REG_BINARY" { print $3 }' |
+        python3 -c 'import sys; sys.stdout.write(bytes.fromhex(sys.stdin.read().strip()).decode())' || true
+    }
+    TRIES=0
+    while [ "$(kept)" != "$WANT" ]; do
+      TRIES=$((TRIES + 1))
+      [ "$TRIES" -le 3 ] || e2e_fail "the chosen picture was never kept ('$(kept)')"
+      saver /c
+      DIALOG="$(e2e_wait_window '^Glimmerax settings$' "$E2E_START_TIMEOUT")"
+      e2e_focus "$DIALOG"
+      xdotool key --window "$DIALOG" alt+o
+      OPEN="$(e2e_wait_window '^Reflection picture$' "$E2E_START_TIMEOUT")"
+      e2e_focus "$OPEN"
+      xdotool type --window "$OPEN" --delay 30 "$WANT"
+      press_until_gone "$OPEN" Return
+      e2e_focus "$DIALOG"
+      press_until_gone "$DIALOG" Return
+      expect_exit_zero
+    done
+    run_snapshot green
+    GREEN='(g>0.5 && r<0.3 && b<0.4) ? 1 : 0'
+    SHARE="$(convert "$E2E_STATE/green.ppm" -crop 200x200+412+284 +repage -fx "$GREEN" -format '%[fx:mean]' info:)"
+    e2e_note "green on the surface: $SHARE"
+    awk -v s="$SHARE" 'BEGIN { exit !(s > 0.3) }' || e2e_fail "the chosen reflection is not on the chrome ($SHARE)"
     ;;
   own-pictures)
     # A PNG backdrop under a folder name in another language, chosen as the
