@@ -14,7 +14,7 @@ target_compile_options(glimmerax_core PRIVATE -msimd128 -msse2)
 
 # The pictures are preloaded into the in-memory file system's root, the
 # working directory (quoted, for a build folder whose path has spaces).
-glimmerax_program(glimmerax SHELL glimmerax_shell ENTRY platform/web/main.cpp SIDE glimmerax_side_web)
+glimmerax_program(glimmerax SHELL glimmerax_shell ENTRY shell/web_main.cpp SIDE glimmerax_side_web)
 set_target_properties(glimmerax PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${GLIMMERAX_WEB_DIR})
 target_link_options(glimmerax PRIVATE
   "SHELL:--preload-file \"${CMAKE_BINARY_DIR}/bin/chrome.bmp@/chrome.bmp\""
@@ -28,7 +28,7 @@ configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/index.html ${GLIMMERAX_WEB_
 # The same page in one file for file:// addresses: the module and the
 # pictures inside the script, and the script inside the page.
 set(GLIMMERAX_SINGLE_DIR ${CMAKE_BINARY_DIR}/web-single)
-glimmerax_program(glimmerax_single SHELL glimmerax_shell ENTRY platform/web/main.cpp SIDE glimmerax_side_web)
+glimmerax_program(glimmerax_single SHELL glimmerax_shell ENTRY shell/web_main.cpp SIDE glimmerax_side_web)
 set_target_properties(glimmerax_single PROPERTIES OUTPUT_NAME glimmerax SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${GLIMMERAX_SINGLE_DIR})
 target_link_options(glimmerax_single PRIVATE -sSINGLE_FILE=1
@@ -55,7 +55,7 @@ add_library(glimmerax_shell_portable STATIC ${GLIMMERAX_SHELL_SOURCES})
 target_link_libraries(glimmerax_shell_portable PUBLIC glimmerax_core_portable)
 foreach(Program glimmerax glimmerax_single)
   glimmerax_program(${Program}_portable SHELL glimmerax_shell_portable CORE glimmerax_core_portable
-    ENTRY platform/web/main.cpp SIDE glimmerax_side_web)
+    ENTRY shell/web_main.cpp SIDE glimmerax_side_web)
   get_target_property(Options ${Program} LINK_OPTIONS)
   get_target_property(Inputs ${Program} LINK_DEPENDS)
   get_target_property(Folder ${Program} RUNTIME_OUTPUT_DIRECTORY)

@@ -1,6 +1,6 @@
 #pragma once
 
-// The Win32 slice the program calls. On Windows this is <windows.h> itself.
+// The Win32 calls the program makes. On Windows this is <windows.h> itself.
 // Elsewhere (the Linux build on SDL2, and every build of the unit tests, which
 // run against a scripted fake) these are our own declarations of exactly the
 // subset the program uses, with the documented values and record layouts.
@@ -18,11 +18,11 @@
 //   files       CreateFileA, CreateFileW, ReadFile, GetFileSize, CloseHandle
 //   process     GetModuleHandleA, the process heap, ExitProcess
 //   saver       what the screensaver needs besides: the virtual screen, a
-//               host window's size and life, the module's folder, the
+//               parent window's size and life, the module's folder, the
 //               one-instance mutex
 //   settings    the screensaver's settings and pacing: the per-user
 //               registry, the settings dialog and the system's Open dialog,
-//               Sleep, the swap interval (wglGetProcAddress), a host
+//               Sleep, the swap interval (wglGetProcAddress), a parent
 //               window's style
 
 #if defined(_WIN32) && !defined(GLIMMERAX_OWN_WIN32)

@@ -20,9 +20,13 @@ target_include_directories(glimmerax_offscreen_context PUBLIC ${CMAKE_SOURCE_DIR
 find_package(PNG REQUIRED)
 target_link_libraries(glimmerax_offscreen_context PUBLIC PkgConfig::OSMESA PkgConfig::GLU PNG::PNG)
 
-# The pictures are read the program's way: the SDL slice's file calls.
-add_executable(glimmerax_capture ${CMAKE_CURRENT_LIST_DIR}/capture.cpp)
-target_link_libraries(glimmerax_capture PRIVATE glimmerax_core glimmerax_offscreen_context glimmerax_sdl)
+# The pictures are read the program's way, through the emulated Windows'
+# files and process heap; a box the tool cannot show is a line on stderr.
+include(${CMAKE_SOURCE_DIR}/cmake/side_emulated.cmake)
+glimmerax_emulated_sources(GLIMMERAX_CAPTURE_EMULATED files process)
+add_executable(glimmerax_capture ${CMAKE_CURRENT_LIST_DIR}/capture.cpp ${CMAKE_CURRENT_LIST_DIR}/capture_win32.cpp
+  ${GLIMMERAX_CAPTURE_EMULATED})
+target_link_libraries(glimmerax_capture PRIVATE glimmerax_core glimmerax_offscreen_context)
 target_compile_definitions(glimmerax_capture PRIVATE GLIMMERAX_PICTURE_DIR="${CMAKE_BINARY_DIR}/bin")
 set_target_properties(glimmerax_capture PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 add_dependencies(glimmerax_capture glimmerax_textures)

@@ -14,8 +14,8 @@ ROOT="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 MAY_INCLUDE=(
   "common/                common/"
   "platform/              platform/"
-  # The emulated Windows stands on the slice alone and knows no host; each
-  # host stands on it (and the GL seam), never on another host.
+  # The emulated Windows stands on the Win32 header alone and knows no host;
+  # each host stands on it (and the GL seam), never on another host.
   "platform/emulated/     platform/emulated/ platform/win32.h"
   "platform/sdl/          platform/sdl/ platform/emulated/ platform/win32.h platform/gl.h"
   "platform/web/          platform/web/ platform/emulated/ platform/win32.h platform/gl.h"
@@ -27,13 +27,11 @@ MAY_INCLUDE=(
   # The screensaver's shell, beside the program's, on the same renderer;
   # it reads the user's pictures with the picture reader.
   "saver/                 saver/ render/ iso/ texture/ platform/ common/"
-  # The Linux program's entry: main() hands over to WinMain.
-  "platform/sdl/main.cpp  platform/ shell/"
-  # The browser program's entry, the same hand-over.
-  "platform/web/main.cpp  platform/ shell/"
   # The capture tool drives the program's own start-up and frame offscreen.
   "tools/capture.cpp      tools/ render/ iso/ platform/ common/"
   "tools/offscreen.cpp    tools/ platform/"
+  # The capture tool's own answers to the two hooks and the box it needs.
+  "tools/capture_win32.cpp tools/ platform/emulated/ platform/win32.h"
   "tools/                 tools/"
 )
 

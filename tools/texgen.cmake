@@ -18,9 +18,9 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 if(CMAKE_CROSSCOMPILING AND GLIMMERAX_HOST_CXX)
-  include(${CMAKE_SOURCE_DIR}/cmake/host_program.cmake)
+  include(${CMAKE_SOURCE_DIR}/cmake/build_machine_program.cmake)
   set(GLIMMERAX_TEXGEN_HOST ${CMAKE_BINARY_DIR}/host/texgen)
-  glimmerax_host_program(${GLIMMERAX_TEXGEN_HOST} ${GLIMMERAX_HOST_CXX}
+  glimmerax_build_machine_program(${GLIMMERAX_TEXGEN_HOST} ${GLIMMERAX_HOST_CXX}
     SOURCES ${GLIMMERAX_TEXGEN_SOURCES}
     DEPENDS ${GLIMMERAX_TEXGEN_HEADERS}
     FLAGS -std=c++17 -O2 -ffp-contract=off -I${CMAKE_SOURCE_DIR} -lpng)

@@ -31,7 +31,7 @@ struct EmulatedSurface {
     int Width, Height;           // the client area, at least 1 x 1
     bool Resizable;              // WS_THICKFRAME
     bool Borderless;             // WS_POPUP, or no caption
-    HWND ForeignParent;          // a window not ours to draw into (a saver's host), or null
+    HWND ForeignParent;          // a window not ours to draw into (a screensaver's parent), or null
     EmulatedPixelFormat Format;  // the format chosen last, or the program's own
 };
 constexpr int UseDefaultPosition = static_cast<int>(0x80000000u);  // CW_USEDEFAULT
@@ -53,8 +53,8 @@ bool HostSetPixelFormat(const EmulatedPixelFormat& Format);
 bool HostCreateContext(const EmulatedPixelFormat& Format);
 bool HostMakeContextCurrent(bool Current);
 void HostDeleteContext();
-// SwapBuffers: the frame is presented; a side whose host runs its events
-// between frames yields here.
+// SwapBuffers: the frame is presented; a side whose environment (a
+// browser) runs its events between frames yields here.
 void HostPresent();
 void HostShowSurface(bool Shown);
 void HostClientSize(int& Width, int& Height);
@@ -82,10 +82,10 @@ void HostMessageBox(HWND Owner, const char* Text, const char* Caption, UINT Type
 // ---- host: saver
 // The box around every screen; false when it cannot be told.
 bool HostVirtualScreen(RECT& Screen);
-// The client size of a window that is not ours (a host's, by its handle);
+// The client size of a window that is not ours (a parent's, by its handle);
 // false when there is no such window.
 bool HostForeignWindowSize(HWND Window, int& Width, int& Height);
-// MoveWindow on our own window, when it does not draw into a host's.
+// MoveWindow on our own window, when it does not draw into a parent's.
 void HostMoveSurface(int X, int Y, int Width, int Height);
 // The desktop, as a handle a window can be made inside of; null if none.
 HWND HostDesktopWindow();
@@ -96,7 +96,7 @@ bool HostModulePath(char* Path, size_t Size);
 // The swap interval of the current context (1: wait for the display's
 // refresh, 0: do not); false when the driver has none.
 bool HostSetSwapInterval(int Interval);
-// A window not ours (a host's, by its handle) that is top-level: the
+// A window not ours (a parent's, by its handle) that is top-level: the
 // desktop's child, or one a window manager manages.
 bool HostForeignWindowIsTopLevel(HWND Window);
 // ---- end of the host contract

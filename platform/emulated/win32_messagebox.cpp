@@ -6,7 +6,7 @@
 extern "C" {
 
 // Modal like its Windows namesake: returns once the box is closed. An
-// owner that is not our window (a saver's host) places nothing here.
+// owner that is not our window (a screensaver's parent) places nothing here.
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
     HWND Owner = hWnd != nullptr && hWnd == EmulatedWindow() ? hWnd : nullptr;

@@ -1,4 +1,4 @@
-// The saver side of the emulated Windows: the virtual screen, a host
+// The saver side of the emulated Windows: the virtual screen, a parent
 // window's size and life (by the host's handles), our window moved, the
 // module's folder, and the one-run mutex as a lock file.
 
@@ -83,7 +83,7 @@ int WINAPI GetSystemMetrics(int nIndex)
     }
 }
 
-// Our own window by its surface; a host's window, and ours drawing into
+// Our own window by its surface; a parent's window, and ours drawing into
 // one, by what the host says of that window now.
 BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect)
 {
@@ -108,7 +108,7 @@ BOOL WINAPI IsWindow(HWND hWnd)
     return HostForeignWindowSize(hWnd, Width, Height) ? TRUE : FALSE;
 }
 
-// A window drawing into a host's has the host's size whatever is asked;
+// A window drawing into a parent's has the parent's size whatever is asked;
 // it only hears of the size, as WM_SIZE, the way Windows tells a child.
 BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
 {

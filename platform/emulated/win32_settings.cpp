@@ -118,8 +118,8 @@ BOOL WINAPI GetOpenFileNameW(OPENFILENAMEW* lpofn)
     return FALSE;
 }
 
-// Our window is a child when it draws into a host's; a host's window is a
-// child unless the host side finds it top-level.
+// Our window is a child when it draws into a parent's; a parent's window is
+// a child unless the host finds it top-level.
 LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex)
 {
     if (nIndex != GWL_STYLE || !IsWindow(hWnd)) return 0;

@@ -181,7 +181,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     Surface.Height = nHeight > 0 ? nHeight : 1;
     Surface.Resizable = (dwStyle & WS_THICKFRAME) != 0;
     Surface.Borderless = (dwStyle & WS_POPUP) != 0 || (dwStyle & WS_CAPTION) != WS_CAPTION;
-    // A child of a window that is not ours: a screensaver's host.
+    // A child of a window that is not ours: a screensaver's parent.
     if ((dwStyle & WS_CHILD) != 0 && hWndParent != nullptr && FindWindow(hWndParent) == nullptr) {
         Surface.ForeignParent = hWndParent;
     }

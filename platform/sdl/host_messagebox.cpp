@@ -29,7 +29,7 @@ void HostMessageBox(HWND Owner, const char* Text, const char* Caption, UINT Type
         fprintf(stderr, "msgbox: %s: %s\n", Caption, Text);
         fflush(stderr);
     }
-    SDL_Window* Parent = SdlWindowOf(Owner);
+    SDL_Window* Parent = Owner != nullptr ? TheSdlSide.Window : nullptr;
     Uint32 Kind = BoxKind(Type);
     if (SdlRetried([&] { return SDL_ShowSimpleMessageBox(Kind, Caption, Text, Parent) == 0; })) return;
     fprintf(stderr, "%s: %s\n", Caption, Text);

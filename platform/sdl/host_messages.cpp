@@ -1,4 +1,4 @@
-// The message half of the SDL host: SDL's events become window messages in
+// The messages area of the SDL host: SDL's events become window messages in
 // the shared queue, and the tick clock.
 
 #include <ctime>
@@ -7,22 +7,25 @@
 
 namespace {
 
+// The Windows virtual-key code for a key, 0 for keys the program cannot see.
+WPARAM VirtualKey(const SDL_Keysym& Key);
+
 // The live window whose SDL id this is; id 0 (an event with no focus
 // window) means the one window there is.
 HWND WindowFromId(Uint32 Id)
 {
     HWND Window = EmulatedWindow();
     if (Window == nullptr) return nullptr;
-    if (Id == 0 || SDL_GetWindowID(SdlWindowOf(Window)) == Id) return Window;
+    if (Id == 0 || SDL_GetWindowID(TheSdlSide.Window) == Id) return Window;
     return nullptr;
 }
 
 void TranslateKey(const SDL_KeyboardEvent& Key)
 {
     HWND Window = WindowFromId(Key.windowID);
-    WPARAM VirtualKey = SdlVirtualKey(Key.keysym);
-    if (Window == nullptr || VirtualKey == 0) return;
-    EmulatedKeyMessage(Window, VirtualKey, Key.type == SDL_KEYDOWN, (Key.keysym.mod & KMOD_ALT) != 0,
+    WPARAM Code = VirtualKey(Key.keysym);
+    if (Window == nullptr || Code == 0) return;
+    EmulatedKeyMessage(Window, Code, Key.type == SDL_KEYDOWN, (Key.keysym.mod & KMOD_ALT) != 0,
                        Key.repeat != 0);
 }
 
@@ -30,7 +33,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& Event)
 {
     HWND Window = WindowFromId(Event.windowID);
     if (Window == nullptr) return;
-    SDL_Window* Sdl = SdlWindowOf(Window);
+    SDL_Window* Sdl = TheSdlSide.Window;
     int Width = 0, Height = 0;
     SDL_GetWindowSize(Sdl, &Width, &Height);
     UINT Kind = (SDL_GetWindowFlags(Sdl) & SDL_WINDOW_MAXIMIZED) != 0 ? SizeMaximized : SizeRestored;
@@ -60,9 +63,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& Event)
     }
 }
 
-}  // namespace
-
-WPARAM SdlVirtualKey(const SDL_Keysym& Key)
+WPARAM VirtualKey(const SDL_Keysym& Key)
 {
     SDL_Keycode Sym = Key.sym;
     // Letters and digits by what the layout puts on the key, as Windows does.
@@ -124,6 +125,8 @@ WPARAM SdlVirtualKey(const SDL_Keysym& Key)
     if (Code == SDL_SCANCODE_0) return '0';
     return 0;
 }
+
+}  // namespace
 
 void HostPollEvents()
 {

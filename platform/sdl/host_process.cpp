@@ -1,4 +1,4 @@
-// The process half of the SDL host: the end of the process is exit's.
+// The process area of the SDL host: the end of the process is exit's.
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
-// The saver half of the SDL host: the virtual screen from SDL's displays,
-// host windows that are X windows (their size and life asked of the X
+// The saver area of the SDL host: the virtual screen from SDL's displays,
+// parent windows that are X windows (their size and life asked of the X
 // server, since SDL does not follow a foreign window), moving our window,
 // the X root as the desktop, and the program's path.
 
@@ -12,14 +12,6 @@
 
 namespace {
 
-// A connection of our own for questions about windows that are not ours:
-// the host may be asked about before SDL's video is up.
-Display* Connection()
-{
-    static Display* Server = XOpenDisplay(nullptr);
-    return Server;
-}
-
 bool XError;
 int NoteXError(Display*, XErrorEvent*)
 {
@@ -31,7 +23,7 @@ int NoteXError(Display*, XErrorEvent*)
 // gone is an X error, caught here rather than ending the process.
 bool XWindowSize(Window Id, int& Width, int& Height)
 {
-    Display* Server = Connection();
+    Display* Server = SdlXServer();
     if (Server == nullptr || Id == 0) return false;
     XSync(Server, False);
     XError = false;
@@ -48,32 +40,32 @@ bool XWindowSize(Window Id, int& Width, int& Height)
 
 Window XIdOf(HWND Handle) { return static_cast<Window>(reinterpret_cast<uintptr_t>(Handle)); }
 
-// Set while we draw into a host's window: the host may destroy it at any
-// moment (XScreenSaver does, right after its SIGTERM), and the frame in
+// Set while we draw into a parent's window: the parent may destroy it at
+// any moment (XScreenSaver does, right after its SIGTERM), and the frame in
 // progress then draws into a window that is gone. Xlib's default would end
 // the process with 1; such errors are dropped here instead, and the next
-// IsWindow on the host reports it gone. The GL driver's graphics context
+// IsWindow on the parent reports it gone. The GL driver's graphics context
 // for a window that went before it was made never existed, so freeing it
 // later fails too (BadGC).
-unsigned long WatchedHost;
 int (*FormerHandler)(Display*, XErrorEvent*);
 
-int DropHostErrors(Display* Server, XErrorEvent* Error)
+int DropParentErrors(Display* Server, XErrorEvent* Error)
 {
+    const unsigned long Watched = TheSdlSide.WatchedParent;
     bool AboutAWindow = Error->error_code == BadWindow || Error->error_code == BadDrawable ||
-                        Error->error_code == BadMatch || Error->error_code == BadGC ||
-                        Error->resourceid == WatchedHost;
-    if (WatchedHost != 0 && AboutAWindow) return 0;
+                        Error->error_code == BadMatch || Error->error_code == BadGC || Error->resourceid == Watched;
+    if (Watched != 0 && AboutAWindow) return 0;
     return FormerHandler != nullptr ? FormerHandler(Server, Error) : 0;
 }
 
-}  // namespace
-
-void SdlWatchHostWindow(unsigned long XId)
+// The window area notes the parent it draws into in the side's state too.
+void WatchParent(unsigned long XId)
 {
-    WatchedHost = XId;
-    if (FormerHandler == nullptr) FormerHandler = XSetErrorHandler(DropHostErrors);
+    TheSdlSide.WatchedParent = XId;
+    if (FormerHandler == nullptr) FormerHandler = XSetErrorHandler(DropParentErrors);
 }
+
+}  // namespace
 
 // The box around every display SDL knows.
 bool HostVirtualScreen(RECT& Screen)
@@ -92,19 +84,19 @@ bool HostVirtualScreen(RECT& Screen)
     return true;
 }
 
-// A host's handle is its X window id, asked of the X server now. A host
+// A parent's handle is its X window id, asked of the X server now. A parent
 // found is watched from then on: it may go while SDL makes our window in it
 // (SDL_CreateWindowFrom reads its properties), as at any later moment.
 bool HostForeignWindowSize(HWND Handle, int& Width, int& Height)
 {
     if (!XWindowSize(XIdOf(Handle), Width, Height)) return false;
-    SdlWatchHostWindow(static_cast<unsigned long>(XIdOf(Handle)));
+    WatchParent(static_cast<unsigned long>(XIdOf(Handle)));
     return true;
 }
 
 void HostMoveSurface(int X, int Y, int Width, int Height)
 {
-    SDL_Window* Sdl = SdlWindowOf(EmulatedWindow());
+    SDL_Window* Sdl = TheSdlSide.Window;
     SDL_SetWindowPosition(Sdl, X, Y);
     SDL_SetWindowSize(Sdl, Width, Height);
 }
@@ -112,7 +104,7 @@ void HostMoveSurface(int X, int Y, int Width, int Height)
 // The X root window, as a handle a window can be made inside of.
 HWND HostDesktopWindow()
 {
-    Display* Server = Connection();
+    Display* Server = SdlXServer();
     if (Server == nullptr) return nullptr;
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(DefaultRootWindow(Server)));
 }

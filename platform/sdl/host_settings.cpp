@@ -1,19 +1,9 @@
-// The settings half of the SDL host: the swap interval through SDL, and
-// whether a host's X window is top-level, asked of the X server.
+// The settings area of the SDL host: the swap interval through SDL, and
+// whether a parent's X window is top-level, asked of the X server.
 
 #include <X11/Xlib.h>
 
 #include "platform/sdl/sdl_host.h"
-
-namespace {
-
-Display* Connection()
-{
-    static Display* Server = XOpenDisplay(nullptr);
-    return Server;
-}
-
-}  // namespace
 
 bool HostSetSwapInterval(int Interval) { return SDL_GL_SetSwapInterval(Interval) == 0; }
 
@@ -21,7 +11,7 @@ bool HostSetSwapInterval(int Interval) { return SDL_GL_SetSwapInterval(Interval)
 // (WM_STATE, which it sets on the clients it frames), is top-level.
 bool HostForeignWindowIsTopLevel(HWND Handle)
 {
-    Display* Server = Connection();
+    Display* Server = SdlXServer();
     if (Server == nullptr) return true;
     const Window Id = static_cast<Window>(reinterpret_cast<uintptr_t>(Handle));
     Window Root = 0, Parent = 0, *Children = nullptr;

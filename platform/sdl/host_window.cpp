@@ -1,5 +1,5 @@
-// The window half of the SDL host: SDL's video, the one SDL window (or a
-// host's X window drawn into), its OpenGL context, presenting, showing,
+// The window area of the SDL host: SDL's video, the one SDL window (or a
+// parent's X window drawn into), its OpenGL context, presenting, showing,
 // focus, the title and the cursor.
 
 #include <cstring>
@@ -14,13 +14,18 @@ struct Surface {
     int X, Y, Width, Height;
     EmulatedPixelFormat CreatedWith;  // on X11 the visual is fixed when the window is made
     bool Shown;
-    bool Foreign;  // draws into a host's X window
+    bool Foreign;  // draws into a parent's X window
 };
 Surface TheSurface;
 
-SDL_GLContext TheContext;
+// The other areas know the live window by the side's state.
+void KeepSurface(const Surface& S)
+{
+    TheSurface = S;
+    TheSdlSide.Window = S.Sdl;
+}
 
-char FailureReason[512];
+SDL_GLContext TheContext;
 
 void NoteReason(const char* Step, const char* Reason)
 {
@@ -37,13 +42,17 @@ void NoteReason(const char* Step, const char* Reason)
             SDL_snprintf(Where, sizeof Where, " (DISPLAY=%s, WAYLAND_DISPLAY=%s)", X11 != nullptr ? X11 : "",
                          Wayland);
     }
-    SDL_snprintf(FailureReason, sizeof FailureReason, "%s: %s%s", Step,
+    char* FailureReason = TheSdlSide.FailureReason;
+    SDL_snprintf(FailureReason, sizeof TheSdlSide.FailureReason, "%s: %s%s", Step,
                  Reason != nullptr && Reason[0] != '\0' ? Reason : "no reason given", Where);
     // One line, whatever SDL's text holds.
     for (char* C = FailureReason; *C != '\0'; C++) {
         if (*C == '\n' || *C == '\r') *C = ' ';
     }
 }
+
+// Takes SDL's current error.
+void NoteFailure(const char* Step) { NoteReason(Step, SDL_GetError()); }
 
 void ApplyFormat(const EmulatedPixelFormat& Format)
 {
@@ -84,7 +93,7 @@ bool StartVideo()
 {
     SkipUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SdlNoteFailure("no display");
+        NoteFailure("no display");
         return false;
     }
     const char* Driver = SDL_GetCurrentVideoDriver();
@@ -100,15 +109,6 @@ bool StartVideo()
 }
 
 }  // namespace
-
-void SdlNoteFailure(const char* Step) { NoteReason(Step, SDL_GetError()); }
-
-const char* SdlFailureReason() { return FailureReason; }
-
-SDL_Window* SdlWindowOf(HWND Window)
-{
-    return Window != nullptr && Window == EmulatedWindow() ? TheSurface.Sdl : nullptr;
-}
 
 bool HostOpenDisplay()
 {
@@ -138,21 +138,21 @@ bool HostCreateSurface(const EmulatedSurface& Wanted)
     if (Wanted.Borderless) S.SdlFlags |= SDL_WINDOW_BORDERLESS;
     S.CreatedWith = Wanted.Format;
     if (Wanted.ForeignParent != nullptr) {
-        // The handle is an X window id (a screensaver's host), and SDL
+        // The handle is an X window id (a screensaver's parent), and SDL
         // draws into that window itself.
         SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
         unsigned long XId = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(Wanted.ForeignParent));
         S.Sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(Wanted.ForeignParent)));
         S.Foreign = true;
-        if (S.Sdl != nullptr) SdlWatchHostWindow(XId);
+        if (S.Sdl != nullptr) TheSdlSide.WatchedParent = XId;
     } else {
         S.Sdl = MakeSdlWindow(S, Wanted.Title, S.CreatedWith);
     }
     if (S.Sdl == nullptr) {
-        SdlNoteFailure(S.Foreign ? "no OpenGL window in the host window" : "no OpenGL window");
+        NoteFailure(S.Foreign ? "no OpenGL window in the parent window" : "no OpenGL window");
         return false;
     }
-    TheSurface = S;
+    KeepSurface(S);
     return true;
 }
 
@@ -160,24 +160,26 @@ void HostDestroySurface()
 {
     if (SDL_GL_GetCurrentWindow() == TheSurface.Sdl) SDL_GL_MakeCurrent(nullptr, nullptr);
     SDL_DestroyWindow(TheSurface.Sdl);
-    TheSurface = Surface{};
+    KeepSurface(Surface{});
 }
 
 // When the format differs from the one the window was made with, the
-// window is made again, since the X11 visual cannot change; a host's
+// window is made again, since the X11 visual cannot change; a parent's
 // window keeps the visual it was made with.
 bool HostSetPixelFormat(const EmulatedPixelFormat& Format)
 {
     if (SamePixelFormat(Format, TheSurface.CreatedWith) || TheSurface.Foreign) return true;
     SDL_Window* Remade = MakeSdlWindow(TheSurface, SDL_GetWindowTitle(TheSurface.Sdl), Format);
     if (Remade == nullptr) {
-        SdlNoteFailure("no OpenGL window of that pixel format");
+        NoteFailure("no OpenGL window of that pixel format");
         return false;
     }
     if (TheSurface.Shown) SDL_ShowWindow(Remade);
     SDL_DestroyWindow(TheSurface.Sdl);
-    TheSurface.Sdl = Remade;
-    TheSurface.CreatedWith = Format;
+    Surface Again = TheSurface;
+    Again.Sdl = Remade;
+    Again.CreatedWith = Format;
+    KeepSurface(Again);
     return true;
 }
 
@@ -190,7 +192,7 @@ bool HostCreateContext(const EmulatedPixelFormat& Format)
     SDL_GLContext Previous = SDL_GL_GetCurrentContext();
     ApplyFormat(TheSurface.CreatedWith);
     TheContext = SDL_GL_CreateContext(TheSurface.Sdl);
-    if (TheContext == nullptr) SdlNoteFailure("no OpenGL context");
+    if (TheContext == nullptr) NoteFailure("no OpenGL context");
     SDL_GL_MakeCurrent(Previous != nullptr ? PreviousWindow : nullptr, Previous);
     return TheContext != nullptr;
 }
@@ -199,7 +201,7 @@ bool HostMakeContextCurrent(bool Current)
 {
     if (!Current) return SDL_GL_MakeCurrent(nullptr, nullptr) == 0;
     if (SDL_GL_MakeCurrent(TheSurface.Sdl, TheContext) == 0) return true;
-    SdlNoteFailure("the OpenGL context cannot be made current");
+    NoteFailure("the OpenGL context cannot be made current");
     return false;
 }
 
@@ -214,7 +216,7 @@ void HostPresent() { SDL_GL_SwapWindow(TheSurface.Sdl); }
 
 void HostShowSurface(bool Shown)
 {
-    // A host's window is the host's to map.
+    // A parent's window is the parent's to map.
     if (!Shown) {
         SDL_HideWindow(TheSurface.Sdl);
     } else if (!TheSurface.Foreign) {

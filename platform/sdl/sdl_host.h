@@ -1,28 +1,53 @@
 #pragma once
 
-// What the areas of the SDL host share. The program makes one window with
-// one OpenGL context, so the host keeps one SDL window and one context.
+// The SDL host: the emulated Windows over SDL2 (and Xlib, for windows that
+// are not ours), for the Linux program and the XScreenSaver mode.
+//
+// Implemented features:
+//  - One window with one OpenGL context (compatibility profile, the pixel
+//    format's sizes), made hidden; a new format remakes the window, since
+//    an X11 visual cannot change.
+//  - A parent's X window drawn into (a screensaver's), its X errors dropped
+//    once it is gone; its size, life and place among the top-level windows
+//    asked of the X server.
+//  - Keys as virtual keys (by the layout, or by the key's place for
+//    non-Latin layouts); WM_SIZE restored, minimised and maximised;
+//    WM_CLOSE, WM_ACTIVATE, WM_MOUSEMOVE and the three button-down messages.
+//  - Message boxes as SDL boxes (a line on stderr without a display); the
+//    swap interval; the virtual screen over every display; the desktop as
+//    the X root; the program's path from /proc.
+// Missing features:
+//  - No text input or IME: keys arrive as key messages only.
+//  - No button-up or wheel messages.
+//  - A parent must be an X window: there is none under Wayland alone.
+//  - The saver and settings areas are for builds with the screensaver: the
+//    program links without them (glimmerax_sdl_program).
+//
+// Each area's file (host_<area>.cpp) defines its area's hooks and nothing
+// else outside itself; what two areas share is the side's state below.
 
 #include <SDL.h>
 
 #include "platform/emulated/emulated_host.h"
 
-// The SDL window behind an HWND, or null when the handle is not the live
-// window.
-SDL_Window* SdlWindowOf(HWND Window);
+struct _XDisplay;
 
-// From the saver area: X errors about a host's window that goes away while
-// we draw into it no longer end the process.
-void SdlWatchHostWindow(unsigned long XId);
-
-// The Windows virtual-key code for a key, 0 for keys the program cannot see.
-WPARAM SdlVirtualKey(const SDL_Keysym& Key);
-
-// Why the last window step failed, in SDL's words with the step named
-// (one line), for the Linux program to print after its boxes; "" while no
-// step has failed. SdlNoteFailure takes SDL's current error.
-void SdlNoteFailure(const char* Step);
-const char* SdlFailureReason();
+struct SdlSide {
+    // The live window's SDL window (set by the window area), or null.
+    SDL_Window* Window;
+    // The parent's X window we draw into or were told of, whose X errors
+    // are dropped from then on; 0 for none.
+    unsigned long WatchedParent;
+    // The one X connection of the process, for questions about windows not
+    // ours (the saver and settings areas): opened by the first question,
+    // closed at exit. SDL's own connection may not be up yet.
+    _XDisplay* XServer;
+    // Why the last window step failed, in SDL's words with the step named
+    // (one line), for the Linux program to print after its boxes; "" while
+    // no step has failed.
+    char FailureReason[512];
+};
+inline SdlSide TheSdlSide;
 
 // An X server can drop a connection made just as another one closes (Xvfb
 // does so often), and SDL connects anew for every message box. So a step
@@ -37,3 +62,26 @@ bool SdlRetried(Step Connect)
     }
     return Connect();
 }
+
+#ifdef _X11_XLIB_H_
+#include <cstdlib>
+
+// For the areas that speak Xlib (they include <X11/Xlib.h> first): the
+// side's X connection, opened once, null without an X server.
+inline void SdlCloseXServer()
+{
+    if (TheSdlSide.XServer != nullptr) XCloseDisplay(TheSdlSide.XServer);
+    TheSdlSide.XServer = nullptr;
+}
+
+inline Display* SdlXServer()
+{
+    static bool Tried = false;
+    if (!Tried) {
+        Tried = true;
+        TheSdlSide.XServer = XOpenDisplay(nullptr);
+        if (TheSdlSide.XServer != nullptr) atexit(SdlCloseXServer);
+    }
+    return TheSdlSide.XServer;
+}
+#endif

@@ -1,4 +1,4 @@
-// The message half of the browser's host: the canvas's key events and the
+// The messages area of the browser's host: the canvas's key events and the
 // page's resize events become window messages in the shared queue, while
 // a frame yields; the page's clock, with the test clock that pins the
 // frame time.
@@ -17,14 +17,11 @@ namespace {
 // settle on an ElapsedTime of exactly T within a few dozen frames.
 int32_t PinnedTime = -1;
 bool PinnedTimeRead;
-bool AnyFramePresented;
 
 EM_JS(int, WebPinnedTime, (), {
     var T = Module['pinnedTime'];
     return typeof T === 'number' && T >= 0 && T < 2147483647 ? (T | 0) : -1;
 });
-
-EM_JS(void, WebCountFrame, (), { Module['framesPresented'] = (Module['framesPresented'] || 0) + 1; });
 
 // The browser's keyCode is the Windows virtual-key code for the keys the
 // program reads; the keypad's plus and minus are told apart by the key's place.
@@ -69,29 +66,19 @@ EM_BOOL OnResize(int Type, const EmscriptenUiEvent* Event, void* Data)
     return EM_FALSE;
 }
 
-}  // namespace
-
-// Every page event the program hears of is registered here and dropped
-// below, each turned into messages by its callback above.
-void WebStartWindowEvents()
+// Every page event the program hears of, registered once as the module
+// starts, each turned into messages by its callback above. While no window
+// lives the callbacks let every event pass, as if none were registered.
+bool ListenToPage()
 {
     emscripten_set_keydown_callback(WebCanvasTarget, nullptr, EM_FALSE, OnKey);
     emscripten_set_keyup_callback(WebCanvasTarget, nullptr, EM_FALSE, OnKey);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+    return true;
 }
+const bool PageHeard = ListenToPage();
 
-void WebStopWindowEvents()
-{
-    emscripten_set_keydown_callback(WebCanvasTarget, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keyup_callback(WebCanvasTarget, nullptr, EM_FALSE, nullptr);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-}
-
-void WebFramePresented()
-{
-    AnyFramePresented = true;
-    WebCountFrame();
-}
+}  // namespace
 
 // The page's events arrive on their own, while a frame yields.
 void HostPollEvents() {}
@@ -103,6 +90,6 @@ DWORD HostTickCount()
         PinnedTime = WebPinnedTime();
         PinnedTimeRead = true;
     }
-    if (PinnedTime >= 0) return AnyFramePresented ? static_cast<DWORD>(PinnedTime) + 1u : 0u;
+    if (PinnedTime >= 0) return TheWebSide.AnyFramePresented ? static_cast<DWORD>(PinnedTime) + 1u : 0u;
     return static_cast<DWORD>(static_cast<unsigned long long>(emscripten_get_now()));
 }

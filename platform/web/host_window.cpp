@@ -1,4 +1,4 @@
-// The window half of the browser's host: the page's canvas as the one
+// The window area of the browser's host: the page's canvas as the one
 // surface, its WebGL context, presenting (where a frame yields to the
 // browser), showing, focus, the title and the cursor.
 
@@ -41,6 +41,9 @@ EM_JS(void, WebCanvasCursor, (int Shown), {
     if (Canvas) Canvas.style.cursor = Shown ? 'auto' : 'none';
 });
 
+// Frames out so far, for whoever watches the page.
+EM_JS(void, WebCountFrame, (), { Module['framesPresented'] = (Module['framesPresented'] || 0) + 1; });
+
 // The test page asks to read frames back after they are shown.
 EM_JS(int, WebKeepsFrames, (), { return Module['keepFrames'] ? 1 : 0; });
 
@@ -69,18 +72,18 @@ void HostCloseDisplay() {}
 
 // The surface is the page's canvas; the requested size becomes its drawing
 // size (the page scales it to fit, keeping its aspect). Place, frame and
-// a host window mean nothing on a page.
+// a parent window mean nothing on a page.
 bool HostCreateSurface(const EmulatedSurface& Surface)
 {
     if (!WebCanvasExists()) return false;
     emscripten_set_canvas_element_size(WebCanvasTarget, Surface.Width, Surface.Height);
     WebShowCanvas(0);
     WebSetTitle(Surface.Title);
-    WebStartWindowEvents();
     return true;
 }
 
-void HostDestroySurface() { WebStopWindowEvents(); }
+// The page's events stop reaching the queue with the window itself.
+void HostDestroySurface() {}
 
 // WebGL's framebuffer is chosen with the context.
 bool HostSetPixelFormat(const EmulatedPixelFormat& Format)
@@ -131,7 +134,8 @@ void HostDeleteContext()
 // presenting is where the frame loop lets the page run.
 void HostPresent()
 {
-    WebFramePresented();
+    TheWebSide.AnyFramePresented = true;
+    WebCountFrame();
     WebYieldFrame();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Scripted fake of the Win32 slice for unit tests (Linux, and the cross-built
+// Scripted fake of the Win32 calls for unit tests (Linux, and the cross-built
 // suite under Wine). Every fake function records a line in Calls() and can be
 // made to fail through FailCall().
 //

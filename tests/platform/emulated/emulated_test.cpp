@@ -13,17 +13,20 @@
 
 #include "platform/emulated/emulated_host.h"
 #include "tests/platform/emulated/scripted_host.h"
-#include "tests/platform/slice_helpers.h"
+#include "tests/platform/platform_test_helpers.h"
 
 namespace {
 
 std::vector<MSG> Received;
+std::vector<UINT_PTR> TimerCalls;
 
 LRESULT CALLBACK RecordingProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam)
 {
     Received.push_back(MessageOf(Window, Message, wParam, lParam));
     return DefWindowProcA(Window, Message, wParam, lParam);
 }
+
+void CALLBACK RecordingTimerProc(HWND, UINT, UINT_PTR Id, DWORD) { TimerCalls.push_back(Id); }
 
 class Emulated : public ::testing::Test {
 protected:
@@ -221,6 +224,17 @@ TEST_F(Emulated, PostedMessagesComeBeforeQuitAndQuitBeforeTimers)
     ASSERT_EQ(Received.size(), 1u);
     EXPECT_EQ(Received[0].message, UINT(WM_TIMER));
     EXPECT_EQ(Received[0].wParam, WPARAM(1));
+
+    // A timer procedure is called instead of the window's.
+    TimerCalls.clear();
+    ASSERT_EQ(SetTimer(Window, 1, 10, RecordingTimerProc), UINT_PTR(1));
+    Host.Now += 10;
+    ASSERT_TRUE(PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(Msg.message, UINT(WM_TIMER));
+    Received.clear();
+    DispatchMessageA(&Msg);
+    EXPECT_TRUE(Received.empty());
+    EXPECT_EQ(TimerCalls, std::vector<UINT_PTR>{1});
 }
 
 // The first ShowWindow sends (not posts) WM_SIZE with the host's client
@@ -428,16 +442,16 @@ TEST_F(Emulated, WindowAsksTheHostForItsSurface)
     EXPECT_EQ(CreateWindowExA(0, "OpenGL", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_TRUE(DestroyWindow(Window));
 
-    HWND HostWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x2a00007));
-    Window = CreateWindowExA(0, "OpenGL", "saver", WS_CHILD | WS_POPUP, 0, 0, 0, -5, HostWindow, nullptr, nullptr,
+    HWND ParentWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x2a00007));
+    Window = CreateWindowExA(0, "OpenGL", "saver", WS_CHILD | WS_POPUP, 0, 0, 0, -5, ParentWindow, nullptr, nullptr,
                              nullptr);
     ASSERT_NE(Window, nullptr);
-    EXPECT_EQ(Host.LastSurface.ForeignParent, HostWindow);
+    EXPECT_EQ(Host.LastSurface.ForeignParent, ParentWindow);
     EXPECT_TRUE(Host.LastSurface.Borderless);
     EXPECT_EQ(Host.LastSurface.Width, 1);
     EXPECT_EQ(Host.LastSurface.Height, 1);
-    EXPECT_EQ(EmulatedForeignParent(), HostWindow);
-    // Moving it only tells it the size: the host's window has its own.
+    EXPECT_EQ(EmulatedForeignParent(), ParentWindow);
+    // Moving it only tells it the size: the parent's window has its own.
     Received.clear();
     EXPECT_TRUE(MoveWindow(Window, 0, 0, 320, 200, TRUE));
     EXPECT_TRUE(HostCalls("MoveSurface").empty());

@@ -4,6 +4,17 @@
 // of platform/emulated/emulated_host.h with a clock the test sets, events
 // the test hands in at the next poll, answers the test chooses, and a log
 // of the hooks called.
+//
+// Implemented features:
+//  - The window, messages, messagebox, process and saver areas: every hook
+//    logged; the display, the surface and the client size as scripted;
+//    events run at the next poll; the clock the test sets; a fixed module
+//    path and virtual screen.
+// Missing features:
+//  - No window that is not ours: a parent's size is never known, and there
+//    is no desktop handle.
+//  - No settings area: these tests link no platform/emulated/win32_settings.cpp.
+//  - A box only logs; the end of the process is exit's.
 
 #include <functional>
 #include <string>

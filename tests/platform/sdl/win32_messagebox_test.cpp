@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/platform/sdl/sdl_slice_fixture.h"
+#include "tests/platform/sdl/sdl_host_fixture.h"
 
 namespace {
 

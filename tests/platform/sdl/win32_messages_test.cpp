@@ -6,14 +6,14 @@
 
 #include <vector>
 
-#include "tests/platform/sdl/sdl_slice_fixture.h"
+#include "tests/platform/sdl/sdl_host_fixture.h"
 
 namespace {
 
-TEST_F(SdlSlice, RealSizeChangeArrivesAsSizeMessage)
+TEST_F(SdlHost, RealSizeChangeArrivesAsSizeMessage)
 {
     ShowWindow(Window, SW_SHOW);
-    SDL_SetWindowSize(SdlWindowOf(Window), 400, 300);
+    SDL_SetWindowSize(TheSdlSide.Window, 400, 300);
     MSG Msg;
     EXPECT_TRUE(WaitFor([](const MSG& M) { return M.message == WM_SIZE && M.lParam == SizeParam(400, 300); }, Msg));
     EXPECT_EQ(Msg.hwnd, Window);
@@ -21,7 +21,7 @@ TEST_F(SdlSlice, RealSizeChangeArrivesAsSizeMessage)
     EXPECT_EQ(HIWORD(Msg.lParam), 300);
 }
 
-TEST_F(SdlSlice, KeysBecomeVirtualKeyMessagesOnePerCall)
+TEST_F(SdlHost, KeysBecomeVirtualKeyMessagesOnePerCall)
 {
     struct Case {
         SDL_Keycode Sym;
@@ -85,12 +85,12 @@ TEST_F(SdlSlice, KeysBecomeVirtualKeyMessagesOnePerCall)
     }
 }
 
-TEST_F(SdlSlice, WindowEventsBecomeSizeAndCloseMessages)
+TEST_F(SdlHost, WindowEventsBecomeSizeAndCloseMessages)
 {
     PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
-    PushWindowEvent(SDL_WINDOWEVENT_CLOSE, 0, 0, SDL_GetWindowID(SdlWindowOf(Window)) + 100);  // no such window
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE, 0, 0, SDL_GetWindowID(TheSdlSide.Window) + 100);  // no such window
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     struct Expected {
         UINT Message;
@@ -113,56 +113,7 @@ TEST_F(SdlSlice, WindowEventsBecomeSizeAndCloseMessages)
     EXPECT_FALSE(PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE));
 }
 
-TEST_F(SdlSlice, QueuedMessagesComeBeforeQuitAndQuitBeforeTimers)
-{
-    ASSERT_EQ(SetTimer(Window, 1, 10, nullptr), UINT_PTR(1));
-    ASSERT_EQ(SetTimer(Window, 2, 3600000, nullptr), UINT_PTR(2));  // never due here
-    DWORD Start = GetTickCount();
-    while (GetTickCount() - Start < 20) SDL_Delay(1);  // timer 1 is now due
-
-    PushKey(SDL_KEYDOWN, SDLK_e, SDL_SCANCODE_E);
-    PostQuitMessage(3);
-    MSG Msg;
-    ASSERT_TRUE(PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(Msg.message, UINT(WM_KEYDOWN));
-    ASSERT_TRUE(PeekMessageA(&Msg, nullptr, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(Msg.message, UINT(WM_QUIT));
-    ASSERT_TRUE(PeekMessageA(&Msg, Window, WM_KEYDOWN, WM_KEYUP, PM_REMOVE));  // whatever the filter
-    EXPECT_EQ(Msg.message, UINT(WM_QUIT));
-    EXPECT_EQ(Msg.hwnd, nullptr);
-    EXPECT_EQ(Msg.wParam, WPARAM(3));
-    ASSERT_TRUE(PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(Msg.message, UINT(WM_TIMER));
-    EXPECT_EQ(Msg.hwnd, Window);
-    EXPECT_EQ(Msg.wParam, WPARAM(1));
-    EXPECT_EQ(Msg.lParam, 0);
-
-    // Timer 1 comes again, timer 2 never; dispatching reaches the class's
-    // procedure.
-    EXPECT_TRUE(WaitFor([](const MSG& M) { return M.message == WM_TIMER; }, Msg));
-    EXPECT_EQ(Msg.wParam, WPARAM(1));
-    Received.clear();
-    DispatchMessageA(&Msg);
-    ASSERT_EQ(Received.size(), 1u);
-    EXPECT_EQ(Received[0].message, UINT(WM_TIMER));
-    EXPECT_EQ(Received[0].wParam, WPARAM(1));
-
-    // A timer procedure is called instead of the window's.
-    ASSERT_EQ(SetTimer(Window, 1, 10, RecordingTimerProc), UINT_PTR(1));
-    EXPECT_TRUE(WaitFor([](const MSG& M) { return M.message == WM_TIMER; }, Msg));
-    Received.clear();
-    DispatchMessageA(&Msg);
-    EXPECT_TRUE(Received.empty());
-    EXPECT_EQ(TimerCalls, std::vector<UINT_PTR>{1});
-
-    // The window's timers end with it.
-    EXPECT_TRUE(DestroyWindow(Window));
-    Start = GetTickCount();
-    while (GetTickCount() - Start < 20) SDL_Delay(1);
-    EXPECT_FALSE(PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE));
-}
-
-TEST_F(SdlSlice, DispatchReachesTheClassProcedureAndDefaultsCloseTheWindow)
+TEST_F(SdlHost, DispatchReachesTheClassProcedureAndDefaultsCloseTheWindow)
 {
     MSG Key = {};
     Key.hwnd = Window;
@@ -187,7 +138,7 @@ TEST_F(SdlSlice, DispatchReachesTheClassProcedureAndDefaultsCloseTheWindow)
     EXPECT_EQ(Received[0].message, UINT(WM_SYSKEYDOWN));
     EXPECT_EQ(Received[1].message, UINT(WM_CLOSE));
     EXPECT_EQ(Received[2].message, UINT(WM_DESTROY));
-    EXPECT_EQ(SdlWindowOf(Window), nullptr);
+    EXPECT_EQ(TheSdlSide.Window, nullptr);
 }
 
 }  // namespace

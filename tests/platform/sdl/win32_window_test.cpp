@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/gl.h"
-#include "tests/platform/sdl/sdl_slice_fixture.h"
+#include "tests/platform/sdl/sdl_host_fixture.h"
 
 namespace {
 
-TEST_F(SdlSlice, WindowIsMadeHiddenAtTheRequestedClientSizeAndShownWithItsFirstSize)
+TEST_F(SdlHost, WindowIsMadeHiddenAtTheRequestedClientSizeAndShownWithItsFirstSize)
 {
-    SDL_Window* Sdl = SdlWindowOf(Window);
+    SDL_Window* Sdl = TheSdlSide.Window;
     ASSERT_NE(Sdl, nullptr);
     EXPECT_NE(SDL_GetWindowFlags(Sdl) & SDL_WINDOW_HIDDEN, 0u);
     int Width = 0, Height = 0, X = -1, Y = -1;
@@ -39,9 +39,9 @@ TEST_F(SdlSlice, WindowIsMadeHiddenAtTheRequestedClientSizeAndShownWithItsFirstS
 
 // The format the program asks for, and a 16-bit one that makes the hidden
 // window again with another visual.
-class SdlSliceFormat : public SdlSlice, public ::testing::WithParamInterface<int> {};
+class SdlHostFormat : public SdlHost, public ::testing::WithParamInterface<int> {};
 
-TEST_P(SdlSliceFormat, ContextIsCurrentOnlyWhenMadeSoAndDrawsImmediateMode)
+TEST_P(SdlHostFormat, ContextIsCurrentOnlyWhenMadeSoAndDrawsImmediateMode)
 {
     HDC Dc = GetDC(Window);
     ASSERT_NE(Dc, nullptr);
@@ -50,7 +50,7 @@ TEST_P(SdlSliceFormat, ContextIsCurrentOnlyWhenMadeSoAndDrawsImmediateMode)
     ASSERT_NE(Format, 0);
     ASSERT_TRUE(SetPixelFormat(Dc, Format, &Pfd)) << SDL_GetError();
     EXPECT_EQ(GetDC(Window), Dc);
-    EXPECT_STREQ(SDL_GetWindowTitle(SdlWindowOf(Window)), "Glimmerax by Tessevan");
+    EXPECT_STREQ(SDL_GetWindowTitle(TheSdlSide.Window), "Glimmerax by Tessevan");
 
     HGLRC Context = wglCreateContext(Dc);
     ASSERT_NE(Context, nullptr) << SDL_GetError();
@@ -111,9 +111,9 @@ TEST_P(SdlSliceFormat, ContextIsCurrentOnlyWhenMadeSoAndDrawsImmediateMode)
     EXPECT_FALSE(SwapBuffers(Dc));
 }
 
-INSTANTIATE_TEST_SUITE_P(ColorBits, SdlSliceFormat, ::testing::Values(32, 16));
+INSTANTIATE_TEST_SUITE_P(ColorBits, SdlHostFormat, ::testing::Values(32, 16));
 
-TEST_F(SdlSlice, CallsFailAsWindowsReportsIt)
+TEST_F(SdlHost, CallsFailAsWindowsReportsIt)
 {
     EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
                               nullptr),

@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# The implementations of the Win32 slice are cut alike:
+# The implementations of the Win32 calls are cut alike:
 # - every call that platform/win32.h declares is defined in exactly one area
 #   of the emulated Windows (platform/emulated/win32_<area>.cpp) and in the
 #   same area of the test fake (tests/support/fake_win32_<area>.cpp), and
 #   both have the same areas;
 # - every hook of the host contract (platform/emulated/emulated_host.h,
 #   listed under "---- host: <area>") is defined by each host side in its
-#   platform/<side>/host_<area>.cpp, and nowhere else; hosts define no Win32
-#   call and the emulated layer no hook;
+#   platform/<side>/host_<area>.cpp, and nowhere else; a host file defines
+#   nothing else outside itself (every other function is static or in an
+#   anonymous namespace); hosts define no Win32 call and the emulated layer
+#   no hook;
 # - each side's CMake unit (cmake/side_<side>.cmake) links exactly the
 #   emulated areas it has hosts for, plus those that need no host (the
 #   areas every side links are GLIMMERAX_EMULATED_AREAS, in
 #   cmake/side_emulated.cmake). Only an area listed in OPTIONAL below may be
 #   left out by a side, with its host.
 #
-#   slice_areas_test.sh ROOT
+#   win32_areas_test.sh ROOT
 set -euo pipefail
 ROOT="$1"
 FAILED=0
@@ -28,13 +30,12 @@ HOSTS=("SDL:sdl" "browser:web")
 # Areas a side may leave out: the saver's and its settings', for a side that builds none.
 OPTIONAL=(saver settings)
 
-# Win32 calls defined (not declared) in a file: "TYPE WINAPI Name(" at the
-# start of a line.
-calls_in() { { grep -oE '^[A-Za-z_][A-Za-z_ ]*[ *]WINAPI [A-Za-z_]+\(' "$1" || true; } | sed -E 's/.* WINAPI ([A-Za-z_]+)\(/\1/' | sort -u; }
-# Hooks defined in a file: "TYPE HostName(" at the start of a line, not a
-# declaration.
-hooks_in() { { grep -E '^[A-Za-z_][A-Za-z_:*& ]*[ *&]Host[A-Za-z]+\(' "$1" || true; } | { grep -vE ';\s*$' || true; } |
-  sed -E 's/.*[ *&](Host[A-Za-z]+)\(.*/\1/' | sort -u; }
+# What a file defines outside itself (definitions.pl beside this script):
+# the Win32 calls among it (WINAPI), every function, and the hooks (Host...).
+DEFINITIONS="$(dirname "$0")/definitions.pl"
+calls_in() { perl "$DEFINITIONS" --winapi "$1" | sort -u; }
+exported_in() { perl "$DEFINITIONS" "$1" | sort -u; }
+hooks_in() { exported_in "$1" | { grep -E '^Host[A-Za-z]+$' || true; }; }
 
 # The areas of a set of files, from their names: PREFIX<area>.cpp.
 areas_of() {
@@ -61,14 +62,16 @@ EMULATED_AREAS="$(areas_of "$EMULATED")"
 for AREA in $HOOK_AREAS; do
   echo "$EMULATED_AREAS" | grep -qx "$AREA" || fail "$CONTRACT has hooks for $AREA, which the emulated layer lacks"
 done
+# Each area file read once: "PREFIX area call" per line.
+DEFINED_CALLS="$(for PREFIX in "$EMULATED" "$FAKE"; do
+  for AREA in $(areas_of "$PREFIX"); do calls_in "$ROOT/$PREFIX$AREA.cpp" | sed "s|^|$PREFIX $AREA |"; done
+done)"
 for CALL in $CALLS; do
   HOMES=()
   for PREFIX in "$EMULATED" "$FAKE"; do
-    HOME_AREAS=""
-    for AREA in $(areas_of "$PREFIX"); do
-      if calls_in "$ROOT/$PREFIX$AREA.cpp" | grep -qx "$CALL"; then HOME_AREAS="$HOME_AREAS $AREA"; fi
-    done
-    HOMES+=("${HOME_AREAS# }")
+    HOME_AREAS="$(awk -v p="$PREFIX" -v c="$CALL" '$1 == p && $3 == c { print $2 }' <<<"$DEFINED_CALLS" | tr '\n' ' ')"
+    HOME_AREAS="${HOME_AREAS% }"
+    HOMES+=("$HOME_AREAS")
   done
   if [ -z "${HOMES[0]}" ] || [ "${HOMES[0]}" != "${HOMES[1]}" ] || [ "${HOMES[0]}" != "${HOMES[0]%% *}" ]; then
     fail "$CALL: emulated in [${HOMES[0]}], fake in [${HOMES[1]}]; want the same one area on both"
@@ -97,11 +100,11 @@ for SIDE in "${HOSTS[@]}"; do
       printf '%s\n' "${OPTIONAL[@]}" | grep -qx "$AREA" || fail "$NAME: no $DIR/host_$AREA.cpp for $(echo $WANTED)"
       continue
     fi
-    HAVE="$(hooks_in "$ROOT/$DIR/host_$AREA.cpp")"
+    HAVE="$(exported_in "$ROOT/$DIR/host_$AREA.cpp")"
     MISSING="$(comm -23 <(echo "$WANTED") <(echo "$HAVE"))"
     EXTRA="$(comm -13 <(echo "$WANTED") <(echo "$HAVE"))"
     [ -z "$MISSING" ] || fail "$NAME: $DIR/host_$AREA.cpp lacks $(echo $MISSING)"
-    [ -z "$EXTRA" ] || fail "$NAME: $DIR/host_$AREA.cpp defines $(echo $EXTRA), hooks of another area or none"
+    [ -z "$EXTRA" ] || fail "$NAME: $DIR/host_$AREA.cpp defines $(echo $EXTRA) outside itself, which are no hooks of its area"
   done
   for FILE in "$ROOT/$DIR"/*.cpp; do
     DEFINED="$(calls_in "$FILE")"
@@ -109,10 +112,12 @@ for SIDE in "${HOSTS[@]}"; do
   done
 
   # 3. The side's CMake unit links the areas it hosts and those needing none.
+  # Every glimmerax_emulated_sources call of the unit counts: a side may
+  # build its optional areas as a library of their own.
   UNIT="cmake/side_${SIDE#*:}.cmake"
-  CALL="$(grep -oE 'glimmerax_emulated_sources\([A-Z_]+( [^ )]+)*\)' "$ROOT/$UNIT" | head -1)"
+  CALL="$(grep -oE 'glimmerax_emulated_sources\([A-Z_]+( [^ )]+)*\)' "$ROOT/$UNIT" | sed -E 's/^[^ ]+ ?//; s/\)$//' | tr '\n' ' ')"
   [ -n "$CALL" ] || fail "$NAME: $UNIT names no emulated areas (glimmerax_emulated_sources)"
-  LINKED="$(for WORD in $(echo "$CALL" | sed -E 's/^[^ ]+ ?//; s/\)$//'); do
+  LINKED="$(for WORD in $CALL; do
     if [ "$WORD" = '${GLIMMERAX_EMULATED_AREAS}' ]; then echo "$COMMON_AREAS"; else echo "$WORD"; fi
   done | sort)"
   WANT_LINKED="$( (comm -23 <(echo "$EMULATED_AREAS") <(echo "$HOOK_AREAS"); comm -12 <(echo "$HOOK_AREAS") <(echo "$SIDE_AREAS")) | sort)"

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "platform/sdl/sdl_host.h"
-#include "tests/platform/slice_helpers.h"
+#include "tests/platform/platform_test_helpers.h"
 
 inline std::vector<MSG> Received;
-inline std::vector<UINT_PTR> TimerCalls;
 
 inline LRESULT CALLBACK RecordingProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam)
 {
@@ -21,14 +20,11 @@ inline LRESULT CALLBACK RecordingProc(HWND Window, UINT Message, WPARAM wParam, 
     return DefWindowProcA(Window, Message, wParam, lParam);
 }
 
-inline void CALLBACK RecordingTimerProc(HWND, UINT, UINT_PTR Id, DWORD) { TimerCalls.push_back(Id); }
-
-class SdlSlice : public ::testing::Test {
+class SdlHost : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Received.clear();
-        TimerCalls.clear();
         WNDCLASSA Class = {};
         Class.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
         Class.lpfnWndProc = RecordingProc;
@@ -45,7 +41,7 @@ protected:
 
     void TearDown() override
     {
-        if (SdlWindowOf(Window) != nullptr) {
+        if (EmulatedWindow() != nullptr) {
             EXPECT_TRUE(DestroyWindow(Window));
         }
         EXPECT_TRUE(UnregisterClassA("OpenGL", GetModuleHandleA(nullptr)));
@@ -66,7 +62,7 @@ protected:
     {
         SDL_Event Event = {};
         Event.type = Type;
-        Event.key.windowID = SDL_GetWindowID(SdlWindowOf(Window));
+        Event.key.windowID = SDL_GetWindowID(TheSdlSide.Window);
         Event.key.state = Type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         Event.key.repeat = Repeat;
         Event.key.keysym.sym = Sym;
@@ -79,7 +75,7 @@ protected:
     {
         SDL_Event Event = {};
         Event.type = SDL_WINDOWEVENT;
-        Event.window.windowID = Id != 0 ? Id : SDL_GetWindowID(SdlWindowOf(Window));
+        Event.window.windowID = Id != 0 ? Id : SDL_GetWindowID(TheSdlSide.Window);
         Event.window.event = Kind;
         Event.window.data1 = Data1;
         Event.window.data2 = Data2;

@@ -26,10 +26,10 @@ int main(int argc, char** argv)
     // box after them for a start from the menu, where nobody reads stderr
     // (none when there is no display to show it on), and a line for a
     // terminal.
-    if (Code != 0 && SdlFailureReason()[0] != '\0') {
-        if (strncmp(SdlFailureReason(), "no display", 10) != 0)
-            MessageBoxA(nullptr, SdlFailureReason(), "Error", MB_OK | MB_ICONERROR);
-        fprintf(stderr, "glimmerax: %s\n", SdlFailureReason());
+    const char* Reason = TheSdlSide.FailureReason;
+    if (Code != 0 && Reason[0] != '\0') {
+        if (strncmp(Reason, "no display", 10) != 0) MessageBoxA(nullptr, Reason, "Error", MB_OK | MB_ICONERROR);
+        fprintf(stderr, "glimmerax: %s\n", Reason);
         fflush(stderr);
     }
     return Code;
