@@ -77,6 +77,16 @@ void ShowPicture(PictureRole Role, const Picture& Source)
     MakePictureTexture(Source, Role == ChromePicture ? ChromeTexture : BackgroundTexture);
 }
 
+const char* ShowPictureFile(PictureRole Role, const char* FileName)
+{
+    Picture Read = {0, 0, nullptr};
+    const char* Problem = ReadPictureFile(FileName, Read);
+    if (Problem != nullptr) return Problem;
+    ShowPicture(Role, Read);
+    FreePicture(Read);
+    return nullptr;
+}
+
 void FitViewport(int32_t Width, int32_t Height, double ViewDegrees)
 {
     if (Height == 0) Height = 1;

@@ -22,6 +22,10 @@ void InitRendererWithPictures(const Picture& Chrome, const Picture& Backdrop);
 // page's own pictures). Nothing else of the render state changes.
 enum PictureRole { ChromePicture, BackdropPicture };
 void ShowPicture(PictureRole Role, const Picture& Source);
+// The same from a file (BMP, PNG or JPEG) read by the picture reader. Null
+// when it is shown; else the sentence saying why not, and the texture keeps
+// the picture it had.
+const char* ShowPictureFile(PictureRole Role, const char* FileName);
 // Viewport and perspective for a client size; a height of 0 counts as 1.
 void ResizeViewport(int32_t Width, int32_t Height);
 // The same with another vertical view angle; ResizeViewport's is ProgramViewDegrees.
