@@ -4,7 +4,9 @@
 # machines). A screensaver (*.scr) at the top goes to the system folder
 # instead of the install folder, alone: it carries its own pictures, and
 # another program's chrome.bmp there is none of ours. The script includes
-# both lists. The README.txt is the installed copy's, not the zip's.
+# both lists, and a third that the uninstaller checks before it removes
+# anything: every file it would delete. The README.txt is the installed
+# copy's, not the zip's.
 set(GLIMMERAX_INST_DIR "${CPACK_TEMPORARY_DIRECTORY}")
 file(COPY_FILE "${CPACK_GLIMMERAX_INSTALLED_README}" "${GLIMMERAX_INST_DIR}/README.txt")
 execute_process(COMMAND touch -d "@$ENV{SOURCE_DATE_EPOCH}" "${GLIMMERAX_INST_DIR}/README.txt"
@@ -31,6 +33,7 @@ list(SORT GLIMMERAX_DIRS)
 
 set(GLIMMERAX_INSTALL "")
 set(GLIMMERAX_UNINSTALL "")
+set(GLIMMERAX_REMOVABLE "")
 set(GLIMMERAX_OUTDIR "")
 foreach(FILE IN LISTS GLIMMERAX_FILES)
   string(REPLACE "/" "\\" WINFILE "${FILE}")
@@ -51,6 +54,7 @@ foreach(FILE IN LISTS GLIMMERAX_FILES)
   endif()
   string(APPEND GLIMMERAX_INSTALL "  File \"\${INST_DIR}\\${WINFILE}\"\n")
   string(APPEND GLIMMERAX_UNINSTALL "  Delete \"${TARGET_FILE}\"\n")
+  string(APPEND GLIMMERAX_REMOVABLE "  Push \"${TARGET_FILE}\"\n  Call un.Removable\n")
 endforeach()
 # Folders deepest first, each removed only when empty.
 list(REVERSE GLIMMERAX_DIRS)
@@ -61,3 +65,4 @@ endforeach()
 
 file(WRITE "${CPACK_TOPLEVEL_DIRECTORY}/glimmerax-install.nsh" "${GLIMMERAX_INSTALL}")
 file(WRITE "${CPACK_TOPLEVEL_DIRECTORY}/glimmerax-uninstall.nsh" "${GLIMMERAX_UNINSTALL}")
+file(WRITE "${CPACK_TOPLEVEL_DIRECTORY}/glimmerax-removable.nsh" "${GLIMMERAX_REMOVABLE}")

@@ -18,6 +18,7 @@ set(GLIMMERAX_SAVER_SOURCES
   ${CMAKE_SOURCE_DIR}/saver/saver_test_hooks.cpp
   ${CMAKE_SOURCE_DIR}/saver/saver_window.cpp
   ${CMAKE_SOURCE_DIR}/saver/settings_dialog.cpp
+  ${CMAKE_SOURCE_DIR}/saver/time_line.cpp
   ${CMAKE_SOURCE_DIR}/saver/wide_text.cpp)
 add_library(glimmerax_saver STATIC ${GLIMMERAX_SAVER_SOURCES})
 target_link_libraries(glimmerax_saver PUBLIC glimmerax_core)

@@ -210,14 +210,17 @@ void EmitCube(const EdgePoint* Points, const int32_t* Vertices)
     glColor3f(1.0f, 1.0f, 1.0f);
     if (Chrome) {
         // The common look on its own: a normal and a vertex per corner.
-        for (const int32_t* v = Vertices; *v != -1; v++) {
+        const int32_t* v = Vertices;
+        for (; *v != -1; v++) {
             const EdgePoint& P = Points[*v];
             glNormal3fv(&P.Normal.x);
             glVertex3fv(&P.Position.x);
         }
+        TriangleCount += static_cast<int32_t>(v - Vertices) / 3;
         return;
     }
     for (int t = 0; Vertices[t] != -1; t += 3) {
+        TriangleCount++;
         for (int v = 0; v < 3; v++) {
             const EdgePoint& P = Points[Vertices[t + v]];
             if (v < 2 || ColourThird) {
@@ -306,6 +309,8 @@ void MakeCaseVertices()
 }
 
 }  // namespace
+
+int32_t TriangleCount = 0;
 
 void InterpolateEdge(const GridPoint& a, const GridPoint& b, Vector3& position, Vector3& normal)
 {

@@ -5,6 +5,10 @@
 #include "common/vector3.h"
 #include "iso/lattice.h"
 
+// The triangles emitted since it was last set to 0 (PolygonizeCube and
+// PolygonizeLayer add theirs): the screensaver's --fps shows a frame's.
+extern int32_t TriangleCount;
+
 // Emits the triangles of one cube into the open GL_TRIANGLES batch.
 void PolygonizeCube(const GridCube& cube);
 // PolygonizeCube for every active cube of Cubes, i outermost and k innermost,

@@ -161,6 +161,12 @@ struct POINTL {
     LONG y;
 };
 
+// 100-nanosecond intervals since 1601-01-01 (UTC), in two halves.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
 struct DEVMODEA {
     BYTE dmDeviceName[32];
     WORD dmSpecVersion;
@@ -301,6 +307,7 @@ typedef OVERLAPPED* LPOVERLAPPED;
 // Message boxes
 #define MB_OK 0x00000000L
 #define MB_ICONERROR 0x00000010L
+#define MB_ICONEXCLAMATION 0x00000030L
 #define IDOK 1
 #define IDCANCEL 2
 
@@ -405,6 +412,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName);
 HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCSTR lpName);
 DWORD WINAPI GetLastError(void);
+void WINAPI GetSystemTimeAsFileTime(FILETIME* lpSystemTimeAsFileTime);
 void WINAPI Sleep(DWORD dwMilliseconds);
 
 // advapi32

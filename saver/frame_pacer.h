@@ -19,3 +19,7 @@ struct FramePacer {
 // books it. A loop that fell behind starts again from now rather than
 // catching up in a burst.
 DWORD PacingWait(FramePacer& Pacer, uint32_t SinceStart);
+
+// The longest sleep between two looks at the queue: however long the
+// period, input and a signal's WM_QUIT are taken within this.
+constexpr DWORD LongestNap = 20;

@@ -2,7 +2,9 @@
 
 #include "saver/saver_args.h"
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -57,7 +59,37 @@ bool ParseNumber(const char* Text, long Low, long High, long& Value)
     return true;
 }
 
-SaverArgs Base(SaverMode Mode) { return SaverArgs{Mode, nullptr, false, DefaultSaverOptions(), false, false}; }
+SaverArgs Base(SaverMode Mode) { return SaverArgs{Mode, nullptr, false, DefaultSaverOptions(), false, false, ""}; }
+
+// XScreenSaver's modes have a pacing of their own.
+SaverArgs XScreenSaverBase(SaverMode Mode)
+{
+    SaverArgs Args = Base(Mode);
+    Args.Options.FramePeriod = DefaultXScreenSaverDelay;
+    return Args;
+}
+
+// The usage, with the reason in one line.
+SaverArgs Refused(const char* Format, ...)
+{
+    SaverArgs Args = XScreenSaverBase(SaverUsage);
+    va_list Values;
+    va_start(Values, Format);
+    vsnprintf(Args.Problem, sizeof Args.Problem, Format, Values);
+    va_end(Values);
+    return Args;
+}
+
+// A decimal number from Low to High, as the stock modes' --speed takes it.
+bool ParseDecimal(const char* Text, double Low, double High, double& Value)
+{
+    if (Text == nullptr || ((*Text < '0' || *Text > '9') && *Text != '.')) return false;
+    char* End = nullptr;
+    double Parsed = strtod(Text, &End);
+    if (*End != '\0' || !(Parsed >= Low && Parsed <= High)) return false;
+    Value = Parsed;
+    return true;
+}
 
 }  // namespace
 
@@ -92,18 +124,22 @@ SaverArgs ParseSaverCommandLine(const char* CommandLine)
 }
 
 const char SaverHelpText[] =
-    "usage: glimmerax-saver [--root | --window-id ID | --window] [--look LOOK] [--grid N]\n"
-    "                       [--fps] [--delay USEC] [--chrome-picture FILE] [--backdrop FILE]\n"
-    "                       [--help]\n"
+    "usage: glimmerax-saver [--root | --window-id ID | --window] [--look LOOK | --wireframe]\n"
+    "                       [--grid N] [--fps | --no-fps] [--delay USEC] [--speed X]\n"
+    "                       [--opening MS] [--chrome-picture FILE] [--backdrop FILE] [--help]\n"
     "Three chrome blobs melting into one another: an XScreenSaver display mode.\n"
     "  --root           draw on $XSCREENSAVER_WINDOW, or the root window without it\n"
     "  --window-id ID   draw into the X window ID (hex with 0x, or decimal)\n"
     "  --window         draw in a window of its own, ended by a key or the mouse (default)\n"
     "  --look LOOK      chrome (default), shaded, flat or wireframe\n"
+    "  --wireframe      the same as --look wireframe\n"
     "  --grid N         the lattice's resolution, 5 to 50 (default 25)\n"
-    "  --fps            draw the frame rate in the lower left corner\n"
+    "  --fps, --no-fps  draw the frames a second, the load and the polygons, or not (default)\n"
     "  --delay USEC     at least USEC microseconds a frame, 0 to 1000000; 0 draws as\n"
-    "                   fast as it can (default 16667: 60 frames a second at most)\n"
+    "                   fast as it can (default 50000: 20 frames a second at most)\n"
+    "  --speed X        the motion X times as fast, 0.1 to 10 (default 1)\n"
+    "  --opening MS     open at MS milliseconds into the motion every run, 0 to 1073741823\n"
+    "                   (default: a point drawn anew each run)\n"
     "  --chrome-picture FILE  reflect your own picture (BMP, PNG or JPEG) in the chrome\n"
     "  --backdrop FILE  draw your own picture (BMP, PNG or JPEG) behind the blobs;\n"
     "                   a file that cannot be read gives the built-in picture\n"
@@ -113,13 +149,19 @@ SaverArgs ParseXScreenSaverArgs(int Count, const char* const* Args, const char* 
 {
     // A mode started by hand opens a window of its own, as the daemon's
     // other modes do.
-    SaverArgs Result = Base(SaverWindowed);
+    SaverArgs Result = XScreenSaverBase(SaverWindowed);
     for (int Index = 1; Index < Count; Index++) {
         const char* Arg = Args[Index];
         const char* Value = Index + 1 < Count ? Args[Index + 1] : nullptr;
         long Number = 0;
+        // An option that takes a value and has none.
+        static const char* const Valued[] = {"window-id", "look", "grid",           "delay",
+                                             "speed",     "opening", "chrome-picture", "backdrop"};
+        for (const char* Name : Valued) {
+            if (IsFlag(Arg, Name) && Value == nullptr) return Refused("%s needs a value", Arg);
+        }
         if (IsFlag(Arg, "help") || IsFlag(Arg, "h")) {
-            return Base(SaverHelp);
+            return XScreenSaverBase(SaverHelp);
         } else if (IsFlag(Arg, "root")) {
             Result.Mode = SaverPreview;
             Result.Window = ParseWindowId(ScreensaverWindow);
@@ -127,7 +169,7 @@ SaverArgs ParseXScreenSaverArgs(int Count, const char* const* Args, const char* 
             Result.MissingParentIsError = false;
         } else if (IsFlag(Arg, "window-id")) {
             Result.Window = ParseWindowId(Value);
-            if (Result.Window == nullptr) return Base(SaverUsage);
+            if (Result.Window == nullptr) return Refused("%s takes an X window id, not %s", Arg, Value);
             Index++;
             Result.Mode = SaverPreview;
             Result.OnDesktop = false;
@@ -139,24 +181,49 @@ SaverArgs ParseXScreenSaverArgs(int Count, const char* const* Args, const char* 
             Result.MissingParentIsError = false;
         } else if (IsFlag(Arg, "fps")) {
             Result.Options.ShowRate = true;
+        } else if (IsFlag(Arg, "no-fps")) {
+            Result.Options.ShowRate = false;
+        } else if (IsFlag(Arg, "wireframe")) {
+            Result.Options.Look = LookWireframe;
         } else if (IsFlag(Arg, "look")) {
-            if (!LookFromName(Value, Result.Options.Look)) return Base(SaverUsage);
+            if (!LookFromName(Value, Result.Options.Look)) {
+                return Refused("%s takes chrome, shaded, flat or wireframe, not %s", Arg, Value);
+            }
             Index++;
         } else if (IsFlag(Arg, "grid")) {
-            if (!ParseNumber(Value, MinGridSize, MaxGridSize, Number)) return Base(SaverUsage);
+            if (!ParseNumber(Value, MinGridSize, MaxGridSize, Number)) {
+                return Refused("%s takes %d to %d, not %s", Arg, MinGridSize, MaxGridSize, Value);
+            }
             Result.Options.Resolution = static_cast<int32_t>(Number);
             Index++;
         } else if (IsFlag(Arg, "chrome-picture") || IsFlag(Arg, "backdrop")) {
             char(&Path)[SaverPicturePathBytes] =
                 IsFlag(Arg, "backdrop") ? Result.Options.BackdropPicture : Result.Options.ChromePicture;
-            if (Value == nullptr || !SetPicturePath(Path, Value)) return Base(SaverUsage);
+            if (!SetPicturePath(Path, Value)) {
+                return Refused("%s takes a path shorter than %u bytes", Arg, static_cast<unsigned>(SaverPicturePathBytes));
+            }
             Index++;
         } else if (IsFlag(Arg, "delay")) {
-            if (!ParseNumber(Value, 0, MaxFramePeriod, Number)) return Base(SaverUsage);
+            if (!ParseNumber(Value, 0, MaxFramePeriod, Number)) {
+                return Refused("%s takes 0 to %u microseconds, not %s", Arg, static_cast<unsigned>(MaxFramePeriod), Value);
+            }
             Result.Options.FramePeriod = static_cast<uint32_t>(Number);
             Index++;
+        } else if (IsFlag(Arg, "speed")) {
+            if (!ParseDecimal(Value, MinSpeed, MaxSpeed, Result.Options.Speed)) {
+                return Refused("%s takes 0.1 to 10, not %s", Arg, Value);
+            }
+            Index++;
+        } else if (IsFlag(Arg, "opening")) {
+            if (!ParseNumber(Value, 0, MaxOpeningTime, Number)) {
+                return Refused("%s takes 0 to %u milliseconds, not %s", Arg, static_cast<unsigned>(MaxOpeningTime),
+                               Value);
+            }
+            Result.Options.SameOpening = true;
+            Result.Options.OpeningTime = static_cast<uint32_t>(Number);
+            Index++;
         } else {
-            return Base(SaverUsage);
+            return Refused("unrecognised option: %s", Arg);
         }
     }
     return Result;

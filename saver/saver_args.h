@@ -2,8 +2,9 @@
 
 // The screensaver's command line: the Windows forms (/s, /p HWND, /c[:HWND],
 // /a, nothing) and the XScreenSaver options (--root, --window-id, --window,
-// --look, --grid, --fps, --delay, --chrome-picture, --backdrop, --help),
-// both turned into one of the saver's modes.
+// --look, --wireframe, --grid, --fps, --no-fps, --delay, --speed, --opening,
+// --chrome-picture, --backdrop, --help), both turned into one of the saver's
+// modes.
 
 #include "platform/win32.h"
 #include "saver/saver_options.h"
@@ -29,6 +30,8 @@ struct SaverArgs {
     // --window-id names a window the user typed: one that is not there is
     // an error worth saying, where a parent gone later is not.
     bool MissingParentIsError;
+    // SaverUsage: what was not understood, one line naming the option.
+    char Problem[160];
 };
 
 // A Windows command line, without the program's name: "/" or "-", a letter

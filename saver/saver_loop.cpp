@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/shared_state.h"
+#include "iso/polygonizer.h"
 #include "render/frame.h"
 #include "render/message_pump.h"
 #include "saver/frame_pacer.h"
@@ -12,6 +13,7 @@
 #include "saver/saver_parent.h"
 #include "saver/saver_test_hooks.h"
 #include "saver/saver_window.h"
+#include "saver/time_line.h"
 
 void RunSaverFrames(HWND Parent, const SaverOptions& Options)
 {
@@ -21,26 +23,31 @@ void RunSaverFrames(HWND Parent, const SaverOptions& Options)
     bool Done = false;
     const uint32_t StartTime = GetTickCount();
     FramePacer Pacer = {Options.FramePeriod, 0};
+    SaverTimeLine TimeLine = StartTimeLine(Options);
+    RateCounter Rate = StartRateCount(StartTime);
     while (!Done) {
         if (PumpMessage(Done)) continue;
         if (Parent != nullptr && !FollowSaverParent(Parent, ParentSize)) break;
-        // Asleep until the frame is due, and awake for any message before.
+        // Asleep until the frame is due, in naps, so that a message that
+        // comes before (input, a signal's WM_QUIT) is taken within one.
         const uint32_t SinceStart = static_cast<uint32_t>(GetTickCount()) - StartTime;
         DWORD Wait = PacingWait(Pacer, SinceStart);
         if (Wait > 0) {
-            Sleep(Wait);
+            Sleep(Wait < LongestNap ? Wait : LongestNap);
             continue;
         }
         SaverFrameCount = static_cast<int32_t>(static_cast<uint32_t>(SaverFrameCount) + 1u);
-        AdvanceElapsedTime(SinceStart);
+        AdvanceTimeLine(TimeLine, SinceStart);
+        TriangleCount = 0;
         DrawFrame();
         if (Options.ShowRate) {
             RECT Client = {0, 0, 0, 0};
             GetClientRect(SaverWindow, &Client);
-            DrawRateOverlay(SaverRate, Client.right - Client.left, Client.bottom - Client.top);
+            DrawRateOverlay(Rate.Shown, Client.right - Client.left, Client.bottom - Client.top);
         }
         RunSaverTestHooks(++Frame, StartTime + SinceStart);
         SwapBuffers(SaverDeviceContext);
+        if (Options.ShowRate) CountFrame(Rate, StartTime + SinceStart, GetTickCount(), TriangleCount);
     }
     DestroySaverWindow();
 }

@@ -41,6 +41,7 @@ int SaverMain(const SaverArgs& Args)
     case SaverIgnored:
         return 0;
     case SaverUsage:
+        if (Args.Problem[0] != '\0') fprintf(stderr, "glimmerax-saver: %s\n", Args.Problem);
         fputs(SaverHelpText, stderr);
         return 2;
     case SaverHelp:
@@ -69,7 +70,12 @@ int SaverMain(const SaverArgs& Args)
     bool Created = CreateSaverWindow(Args.Mode, Parent, Options.FramePeriod != 0 ? 1 : 0, Pictures);
     // GL holds its own copies now.
     FreeSaverPictures(Pictures);
-    if (!Created) return 0;
+    if (!Created) {
+        // A preview's parent gone during the start leaves nobody to show;
+        // any other window that cannot be made (no display, no OpenGL)
+        // fails as the program's does.
+        return Args.Mode == SaverPreview && !IsWindow(Parent) ? 0 : 2;
+    }
     ApplySaverOptions(Options);
     RunSaverFrames(Parent, Options);
     return 0;

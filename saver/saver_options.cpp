@@ -59,7 +59,10 @@ void PressKey(int VirtualKey)
 
 }  // namespace
 
-SaverOptions DefaultSaverOptions() { return SaverOptions{LookChrome, DefaultResolution, false, DefaultFramePeriod}; }
+SaverOptions DefaultSaverOptions()
+{
+    return SaverOptions{LookChrome, DefaultResolution, false, DefaultFramePeriod, 1.0, false, 0};
+}
 
 bool LookFromName(const char* Name, SaverLook& Look)
 {
@@ -110,6 +113,8 @@ SaverOptions ReadSaverOptions()
     if (ReadNumber(Key, "MaxFrameRate", Value) && Value >= MinFrameRateCap && Value <= MaxFrameRateCap) {
         Options.FramePeriod = FramePeriodOfRate(Value);
     }
+    if (ReadNumber(Key, "SameOpening", Value) && Value <= 1) Options.SameOpening = Value == 1;
+    if (ReadNumber(Key, "OpeningTime", Value) && Value <= MaxOpeningTime) Options.OpeningTime = Value;
     ReadPath(Key, "ChromePicture", Options.ChromePicture);
     ReadPath(Key, "BackdropPicture", Options.BackdropPicture);
     RegCloseKey(Key);
@@ -129,6 +134,8 @@ bool WriteSaverOptions(const SaverOptions& Options)
     bool Written = WriteNumber(Key, "Look", static_cast<DWORD>(Options.Look)) &&
                    WriteNumber(Key, "Resolution", static_cast<DWORD>(Options.Resolution)) &&
                    WriteNumber(Key, "ShowRate", Options.ShowRate ? 1 : 0) && WriteNumber(Key, "MaxFrameRate", Rate) &&
+                   WriteNumber(Key, "SameOpening", Options.SameOpening ? 1 : 0) &&
+                   WriteNumber(Key, "OpeningTime", Options.OpeningTime <= MaxOpeningTime ? Options.OpeningTime : 0) &&
                    WritePath(Key, "ChromePicture", Options.ChromePicture) &&
                    WritePath(Key, "BackdropPicture", Options.BackdropPicture);
     RegCloseKey(Key);

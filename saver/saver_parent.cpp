@@ -10,6 +10,12 @@
 int CheckSaverParent(const SaverArgs& Args, HWND Parent)
 {
     if (!IsWindow(Parent)) {
+        // Not even a desktop: no display to draw on, which is worth saying
+        // as the program says it, where a parent gone is not.
+        if (GetDesktopWindow() == nullptr) {
+            fprintf(stderr, "glimmerax-saver: no display: the screen's root window cannot be had\n");
+            return 2;
+        }
         if (!Args.MissingParentIsError) return -1;
         fprintf(stderr, "glimmerax-saver: there is no window 0x%lx\n",
                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(Parent)));

@@ -38,9 +38,14 @@ void WriteSnapshot(const char* Target)
 void RunSaverTestHooks(int Frame, uint32_t Began)
 {
     static const char* Snapshot = getenv("GLIMMERAX_SAVER_SNAPSHOT");
+    static const int SnapshotFrame = [] {
+        const char* Given = getenv("GLIMMERAX_SAVER_SNAPSHOT_FRAME");
+        const int Number = Given != nullptr ? atoi(Given) : 0;
+        return Number >= 1 && Number <= 1000 ? Number : 10;
+    }();
     static const char* Frames = getenv("GLIMMERAX_SAVER_FRAMES");
     static FILE* FramesOut = Frames != nullptr ? fopen(Frames, "w") : nullptr;
-    if (Snapshot != nullptr && Frame == 10) WriteSnapshot(Snapshot);
+    if (Snapshot != nullptr && Frame == SnapshotFrame) WriteSnapshot(Snapshot);
     if (FramesOut != nullptr) {
         fprintf(FramesOut, "%u\n", static_cast<unsigned>(Began));
         fflush(FramesOut);

@@ -8,6 +8,7 @@
 //   GLIMMERAX_SAVER_SNAPSHOT=FILE  the back buffer of the tenth frame, as a
 //                                  binary PPM (written to FILE.part, then
 //                                  renamed, so a reader never sees half)
+//   GLIMMERAX_SAVER_SNAPSHOT_FRAME=N  that of frame N instead (1 to 1000)
 //   GLIMMERAX_SAVER_FRAMES=FILE    one line per frame drawn: the tick count
 //                                  at which it began, flushed at once, so a
 //                                  test can count frames and their rate

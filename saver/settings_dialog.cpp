@@ -3,6 +3,8 @@
 
 #include "saver/settings_dialog.h"
 
+#include <cstdio>
+
 #include "iso/lattice.h"
 #include "saver/picture_rows.h"
 #include "saver/settings_ids.h"
@@ -22,6 +24,20 @@ uint32_t NumberIn(HWND Dialog, int Control, uint32_t Low, uint32_t High, uint32_
     return Value;
 }
 
+// An edit box that holds a whole number from Low to High; else a box that
+// says what it takes, so a number is never changed behind the user's back.
+bool NumberAccepted(HWND Dialog, int Control, uint32_t Low, uint32_t High, const char* Name)
+{
+    BOOL Translated = FALSE;
+    UINT Value = GetDlgItemInt(Dialog, Control, &Translated, FALSE);
+    if (Translated && Value >= Low && Value <= High) return true;
+    char Text[160];
+    snprintf(Text, sizeof Text, "%s takes a whole number from %u to %u.", Name, static_cast<unsigned>(Low),
+             static_cast<unsigned>(High));
+    MessageBoxA(Dialog, Text, "Glimmerax", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
 }  // namespace
 
 void ShowOptionsInDialog(HWND Dialog, const SaverOptions& Options)
@@ -32,6 +48,7 @@ void ShowOptionsInDialog(HWND Dialog, const SaverOptions& Options)
     uint32_t Rate = RateOfFramePeriod(Options.FramePeriod);
     SetDlgItemInt(Dialog, SAVER_MAX_RATE, Rate, FALSE);
     CheckDlgButton(Dialog, SAVER_SHOW_RATE, Options.ShowRate ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(Dialog, SAVER_SAME_OPENING, Options.SameOpening ? BST_CHECKED : BST_UNCHECKED);
     ShowPictureRows(Dialog, Options);
 }
 
@@ -46,6 +63,7 @@ SaverOptions OptionsFromDialog(HWND Dialog)
     Options.FramePeriod = FramePeriodOfRate(
         NumberIn(Dialog, SAVER_MAX_RATE, MinFrameRateCap, MaxFrameRateCap, RateOfFramePeriod(DefaultFramePeriod)));
     Options.ShowRate = IsDlgButtonChecked(Dialog, SAVER_SHOW_RATE) == BST_CHECKED;
+    Options.SameOpening = IsDlgButtonChecked(Dialog, SAVER_SAME_OPENING) == BST_CHECKED;
     KeepPictureRows(Options);
     return Options;
 }
@@ -59,7 +77,15 @@ INT_PTR CALLBACK SaverSettingsDialogProc(HWND Dialog, UINT message, WPARAM wPara
         return TRUE;  // the focus to the first control
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
-            WriteSaverOptions(OptionsFromDialog(Dialog));
+            // A number out of range keeps the dialog open, with what it takes said.
+            if (!NumberAccepted(Dialog, SAVER_RESOLUTION, MinGridSize, MaxGridSize, "The resolution of the lattice") ||
+                !NumberAccepted(Dialog, SAVER_MAX_RATE, MinFrameRateCap, MaxFrameRateCap, "Frames a second at most")) {
+                return TRUE;
+            }
+            // The opening pinned keeps its time; the dialog only pins or frees it.
+            SaverOptions Chosen = OptionsFromDialog(Dialog);
+            Chosen.OpeningTime = ReadSaverOptions().OpeningTime;
+            WriteSaverOptions(Chosen);
             EndDialog(Dialog, IDOK);
             return TRUE;
         }

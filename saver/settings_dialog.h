@@ -13,7 +13,8 @@ INT_PTR ShowSaverSettings(HWND Owner);
 
 // The controls set from Options, and Options read back from the controls
 // (a number out of range is brought to its nearest bound; one that is not
-// a number is its default).
+// a number is its default). OK takes neither: it says what the box takes
+// and keeps the dialog open.
 void ShowOptionsInDialog(HWND Dialog, const SaverOptions& Options);
 SaverOptions OptionsFromDialog(HWND Dialog);
 

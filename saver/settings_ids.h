@@ -11,6 +11,7 @@
 #define SAVER_RESOLUTION 1010
 #define SAVER_MAX_RATE 1011
 #define SAVER_SHOW_RATE 1012
+#define SAVER_SAME_OPENING 1013
 // Each picture's row: its name (or the built-in one), the Open dialog, and
 // back to the built-in picture.
 #define SAVER_CHROME_PICTURE_NAME 1020

@@ -1,11 +1,14 @@
 // glimmerax-saver's entry: an XScreenSaver display mode on the same saver
 // as glimmerax.scr. The flags map onto the saver's modes; SIGTERM, which
-// the daemon sends to end a mode, ends the loop like WM_QUIT.
+// the daemon sends to end a mode, ends the loop like WM_QUIT; a window that
+// cannot be made is told with SDL's reason, as the program tells it.
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/floating_point.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/win32.h"
 #include "saver/saver_args.h"
 #include "saver/saver_main.h"
@@ -30,5 +33,8 @@ int main(int argc, char** argv)
     sigemptyset(&Action.sa_mask);
     sigaction(SIGTERM, &Action, nullptr);
     sigaction(SIGINT, &Action, nullptr);
-    return SaverMain(ParseXScreenSaverArgs(argc, argv, getenv("XSCREENSAVER_WINDOW")));
+    const int Code = SaverMain(ParseXScreenSaverArgs(argc, argv, getenv("XSCREENSAVER_WINDOW")));
+    const char* Reason = TheSdlSide.FailureReason;
+    if (Code != 0 && Reason[0] != '\0') fprintf(stderr, "glimmerax-saver: %s\n", Reason);
+    return Code;
 }

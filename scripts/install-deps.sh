@@ -12,12 +12,14 @@
 #   web       the browser build and its run: emscripten, node and npm, Chromium (headless runs and tests)
 #   fuzz      scripts/fuzz.sh: the native build, clang with its sanitizer runtimes, GoogleTest
 #   frame-bench  scripts/bench-frame.sh: the native build, Google Benchmark, OSMesa, GoogleTest
+#   saver-bench  scripts/bench-saver.sh: the native build, a virtual display, XScreenSaver's GL modes
 #   test      everything the test command needs (all of the above and the test libraries,
 #             mmdebstrap for the packages' run on a minimal Debian 12)
 #   bench     scripts/bench-engine.sh: the test profile, VTK (the engine's peer), gnuplot (its plot) and
 #             gcc's 32-bit libraries (the engine as 32-bit Linux code)
 #
-#   --native, --headless, --wine, --package, --web, --fuzz, --frame-bench, --test, --bench  the same as the bare names
+#   --native, --headless, --wine, --package, --web, --fuzz, --frame-bench, --saver-bench, --test, --bench
+#             the same as the bare names
 #   --print   print the profiles' packages, one a line, and install nothing
 set -euo pipefail
 source "$(dirname "$0")/lib/args.sh"
@@ -43,7 +45,10 @@ PACKAGE=("${NATIVE[@]}" "${CROSS[@]}" emscripten nodejs dpkg-dev file nsis zip)
 # The sanitize preset configures the tests (GoogleTest, X11's headers).
 FUZZ=("${NATIVE[@]}" clang libclang-rt-dev googletest libgtest-dev libx11-dev)
 FRAME_BENCH=("${NATIVE[@]}" googletest libgtest-dev libbenchmark-dev libosmesa6-dev)
+# lavalite and gears, the stock modes the mode's CPU is weighed against.
+SAVER_BENCH=("${NATIVE[@]}" "${HEADLESS[@]}" xscreensaver-gl procps)
 TEST=("${NATIVE[@]}" "${HEADLESS[@]}" "${WINE[@]}" "${PACKAGE[@]}" "${WEB[@]}" "${FUZZ[@]}" "${FRAME_BENCH[@]}"
+  "${SAVER_BENCH[@]}"
   git python3 util-linux procps
   lintian zip unzip weston libdecor-0-plugin-1-cairo ffmpeg mmdebstrap
   xscreensaver xscreensaver-data xscreensaver-gl)
@@ -61,6 +66,7 @@ for ARG in "$@"; do
     --web | web) PROFILES+=(web) ;;
     --fuzz | fuzz) PROFILES+=(fuzz) ;;
     --frame-bench | frame-bench) PROFILES+=(frame-bench) ;;
+    --saver-bench | saver-bench) PROFILES+=(saver-bench) ;;
     --test | test) PROFILES+=(test) ;;
     --bench | bench) PROFILES+=(bench) ;;
     -h | --help) args_usage; exit 0 ;;
@@ -80,6 +86,7 @@ for PROFILE in "${PROFILES[@]}"; do
     web) PACKAGES+=("${WEB[@]}") ;;
     fuzz) PACKAGES+=("${FUZZ[@]}") ;;
     frame-bench) PACKAGES+=("${FRAME_BENCH[@]}") ;;
+    saver-bench) PACKAGES+=("${SAVER_BENCH[@]}") ;;
     test) PACKAGES+=("${TEST[@]}") ;;
     bench) PACKAGES+=("${BENCH[@]}") ;;
   esac

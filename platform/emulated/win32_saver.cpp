@@ -1,12 +1,13 @@
 // The saver side of the emulated Windows: the virtual screen, a parent
 // window's size and life (by the host's handles), our window moved, the
-// module's folder, and the one-run mutex as a lock file.
+// module's folder, the one-run mutex as a lock file, and the system time.
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <ctime>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -69,6 +70,18 @@ HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitia
 
 // Only CreateMutexA sets it in this layer.
 DWORD WINAPI GetLastError(void) { return LastError; }
+
+void WINAPI GetSystemTimeAsFileTime(FILETIME* lpSystemTimeAsFileTime)
+{
+    if (lpSystemTimeAsFileTime == nullptr) return;
+    timespec Now = {0, 0};
+    clock_gettime(CLOCK_REALTIME, &Now);
+    // From 1970 to 1601's epoch: 11644473600 seconds.
+    const uint64_t Ticks = (static_cast<uint64_t>(Now.tv_sec) + 11644473600ull) * 10000000ull +
+                           static_cast<uint64_t>(Now.tv_nsec) / 100u;
+    lpSystemTimeAsFileTime->dwLowDateTime = static_cast<DWORD>(Ticks);
+    lpSystemTimeAsFileTime->dwHighDateTime = static_cast<DWORD>(Ticks >> 32);
+}
 
 int WINAPI GetSystemMetrics(int nIndex)
 {

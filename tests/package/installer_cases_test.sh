@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine around its happy path, each case in a
 # prefix of its own: what it must leave alone, and what it must refuse.
-#   installer_cases_test.sh CASE SETUP WINE_RUN WINEPREFIX_FROM
+#   installer_cases_test.sh CASE SETUP WINE_RUN WINEPREFIX_FROM [HOLD_FILE]
 #
 # Cases:
 #   foreign-pictures     another program's chrome.bmp and background.bmp in the
@@ -16,12 +16,21 @@
 #                        with a box or with exit code 2, and deletes nothing
 #   reinstall-elsewhere  a second install with /D= elsewhere: one copy, one entry,
 #                        and the uninstall leaves none
+#   users-folder         /D= at a folder of the user's own README.txt, LICENSE.txt
+#                        and chrome.bmp: /S refuses with exit code 2, changing
+#                        nothing; an empty folder, and the earlier install's, are taken
+#   quoted-folder        /D= in quotes, which NSIS cannot read: exit code 2 and
+#                        nothing installed, not an install into Program Files
+#   held-file            an installed picture held open by another program: the
+#                        uninstall ends with exit code 2 and removes nothing; let
+#                        go, it removes all
+#   HOLD_FILE: the tests' hold-file.exe (tests/package/hold_file.c).
 set -euo pipefail
 shopt -s inherit_errexit
 HERE="$(cd "$(dirname "$0")" && pwd)"
 source "$HERE/../e2e/e2e_lib.sh"
 source "$HERE/package_lib.sh"
-CASE="$1" SETUP="$2" WINE_RUN="$3" PREFIX_FROM="$4"
+CASE="$1" SETUP="$2" WINE_RUN="$3" PREFIX_FROM="$4" HOLD_FILE="${5:-}"
 UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Glimmerax'
 INSTALLED_WIN='C:\Program Files\Glimmerax'
 
@@ -235,6 +244,50 @@ case "$CASE" in
     uninstall_silent 'C:\Games\Glimmerax'
     LEFT="$(find "$DRIVE_C" -iname 'glimmerax*' -o -ipath '*/Games/Glimmerax')"
     [ -z "$LEFT" ] || e2e_fail "the uninstall left: $LEFT"
+    ;;
+  users-folder)
+    MINE="$DRIVE_C/MyFiles"
+    mkdir -p "$MINE"
+    for FILE in README.txt LICENSE.txt chrome.bmp; do echo "the user's own $FILE" >"$MINE/$FILE"; done
+    state >"$E2E_STATE/before"
+    run_wine 2 "the silent install into a folder of the user's files" "$SETUP" /S '/D=C:\MyFiles'
+    expect_unchanged "the silent install into a folder of the user's files"
+    # An empty folder is taken, and so is the earlier install's on a reinstall.
+    mkdir -p "$DRIVE_C/Games/Glimmerax"
+    use_folder_without_space
+    install_silent "/D=$INSTALLED_WIN"
+    uninstall_silent "$INSTALLED_WIN"
+    [ ! -e "$INSTALLED" ] || e2e_fail "the uninstall left $(ls -A "$INSTALLED" | tr '\n' ' ')"
+    expect_unchanged "the install and uninstall elsewhere"
+    ;;
+  quoted-folder)
+    state >"$E2E_STATE/before"
+    # Wine quotes an argument with a space, as a user typing it would.
+    run_wine 2 "the silent install with /D= in quotes" "$SETUP" /S '/D=C:\My Games\Glimmerax'
+    expect_unchanged "the silent install with /D= in quotes"
+    [ ! -e "$DRIVE_C/My Games" ] || e2e_fail "the install with /D= in quotes made C:\My Games"
+    ;;
+  held-file)
+    [ -n "$HOLD_FILE" ] || e2e_fail "no hold-file program given"
+    use_folder_without_space
+    RELEASE="$DRIVE_C/release-hold"
+    "$WINE_RUN" "$HOLD_FILE" "$INSTALLED_WIN\\chrome.bmp" 'C:\release-hold' >"$E2E_STATE/hold.log" 2>&1 &
+    PROGRAM_PID=$!
+    deadline=$((SECONDS + E2E_START_TIMEOUT))
+    until grep -qx 'held' <(tr -d '\r' <"$E2E_STATE/hold.log"); do
+      kill -0 "$PROGRAM_PID" 2>/dev/null || e2e_fail "hold-file ended: $(cat "$E2E_STATE/hold.log")"
+      [ "$SECONDS" -lt "$deadline" ] || e2e_fail "hold-file did not open chrome.bmp"
+      sleep 0.2
+    done
+    state >"$E2E_STATE/before"
+    uninstall_in_place 2 "$INSTALLED_WIN" /S
+    expect_unchanged "the uninstall with chrome.bmp held"
+    : >"$RELEASE"
+    wait "$PROGRAM_PID" || e2e_fail "hold-file did not end when let go"
+    PROGRAM_PID=""
+    uninstall_silent "$INSTALLED_WIN"
+    [ ! -e "$INSTALLED" ] || e2e_fail "the uninstall after letting go left $(ls -A "$INSTALLED" | tr '\n' ' ')"
+    [ ! -e "$DRIVE_C/windows/system32/glimmerax.scr" ] || e2e_fail "the uninstall after letting go left the screensaver"
     ;;
   *) e2e_fail "unknown case $CASE" ;;
 esac

@@ -7,7 +7,8 @@
 # started through the Start-menu entry, shows its title with the rate and
 # Escape ends it with 0; the silent uninstall, run as that entry's
 # QuietUninstallString says, leaves no file, folder or registry key behind
-# that was not there before.
+# that was not there before, the screensaver's settings of the user who
+# runs it included.
 #   installer_test.sh SETUP VERSION WITH_SCREENSAVER(0|1) WINE_RUN WINEPREFIX_FROM
 set -euo pipefail
 shopt -s inherit_errexit
@@ -108,6 +109,11 @@ e2e_note "the program, in the install folder"
 package_run_and_escape "$INSTALLED" "$WINE_RUN" ./glimmerax.exe
 settle
 
+# The screensaver's settings, as its dialog keeps them for this user.
+SETTINGS_KEY='HKCU\Software\Glimmerax\Saver'
+"$WINE_RUN" reg add "$SETTINGS_KEY" /v Look /t REG_DWORD /d 2 /f >/dev/null 2>&1 || e2e_fail "reg add $SETTINGS_KEY failed"
+settle
+
 e2e_note "silent uninstall"
 "$WINE_RUN" "$UNINSTALLER" /S >"$E2E_STATE/uninstall.log" 2>&1 || e2e_fail "the silent uninstall failed"
 # The uninstaller hands over to a copy of itself and returns at once.
@@ -121,6 +127,7 @@ for FILE in glimmerax.scr chrome.bmp background.bmp; do
   [ ! -e "$SYSTEM/$FILE" ] || e2e_fail "$FILE is still in the system folder"
 done
 if "$WINE_RUN" reg query "$UNINSTALL_KEY" >/dev/null 2>&1; then e2e_fail "the uninstall entry is still there"; fi
+if "$WINE_RUN" reg query 'HKCU\Software\Glimmerax' >/dev/null 2>&1; then e2e_fail "the screensaver's settings are still there"; fi
 LEFT=""
 for KIND in files keys; do
   if ! diff "$E2E_STATE/before.$KIND" "$E2E_STATE/after.$KIND" >"$E2E_STATE/$KIND.diff"; then

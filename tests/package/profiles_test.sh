@@ -56,13 +56,16 @@ holds_none web "$WEB" "${WINE_PATTERNS[@]}" "${TEST_PATTERNS[@]}" "${HEADLESS_PA
 # The scripts beside the test command install only what they use.
 FUZZ="$(list "$DEPS" --print fuzz)"
 FRAME_BENCH="$(list "$DEPS" --print frame-bench)"
+SAVER_BENCH="$(list "$DEPS" --print saver-bench)"
 holds_all fuzz "$FUZZ" clang libclang-rt-dev libgtest-dev libsdl2-dev
 holds_none fuzz "$FUZZ" "${WINE_PATTERNS[@]}" 'lintian' 'weston' 'ffmpeg' 'vtk' 'gnuplot'
 holds_all frame-bench "$FRAME_BENCH" libbenchmark-dev libosmesa6-dev libgtest-dev libsdl2-dev
 holds_none frame-bench "$FRAME_BENCH" "${WINE_PATTERNS[@]}" 'vtk' 'gnuplot' 'lintian' 'weston'
+holds_all saver-bench "$SAVER_BENCH" xscreensaver-gl xvfb libsdl2-dev
+holds_none saver-bench "$SAVER_BENCH" "${WINE_PATTERNS[@]}" "${TEST_PATTERNS[@]}"
 holds_all native "$NATIVE" libpng-dev
 holds_all wine "$WINE" libpng-dev
-for OTHER in "$NATIVE" "$HEADLESS" "$WINE" "$PACKAGE" "$WEB" "$FUZZ" "$FRAME_BENCH"; do
+for OTHER in "$NATIVE" "$HEADLESS" "$WINE" "$PACKAGE" "$WEB" "$FUZZ" "$FRAME_BENCH" "$SAVER_BENCH"; do
   holds_all test "$TEST" $OTHER
 done
 holds_all test "$TEST" libgtest-dev libbenchmark-dev libosmesa6-dev lintian weston libdecor-0-plugin-1-cairo ffmpeg zip unzip mmdebstrap

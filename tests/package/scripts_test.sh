@@ -42,7 +42,7 @@ export PATH="$STUBS:$PATH"
 
 CALLER="$WORK/caller"
 mkdir "$CALLER"
-SCRIPTS=(run.sh test.sh package.sh fuzz.sh soak.sh bench-engine.sh bench-frame.sh bench-web.sh install-deps.sh)
+SCRIPTS=(run.sh test.sh package.sh fuzz.sh soak.sh bench-engine.sh bench-frame.sh bench-web.sh bench-saver.sh install-deps.sh)
 
 # run_script NAME ARGS...: runs it from the caller's folder with no display;
 # sets CODE, OUT, ERR.
@@ -88,6 +88,8 @@ run.sh --build-dir
 package.sh --out
 bench-engine.sh --benchmark_filter
 bench-frame.sh --benchmark_filter
+bench-saver.sh --seconds
+bench-saver.sh --delay
 OPTIONS
 
 # Bad values, each refused in one line that names what is wrong.
@@ -107,6 +109,8 @@ soak.sh|./no-such-build 60|no-such-build
 soak.sh|. 1.5|1.5
 soak.sh|. 60 extra|extra
 test.sh|native|native
+bench-saver.sh|--rounds 0|--rounds
+bench-saver.sh|--delay soon|soon
 VALUES
 
 # Relative paths are the caller's: the stand-in configure shows where.

@@ -20,6 +20,7 @@ std::string ModuleName;
 std::string Directory;
 bool MutexTaken;
 DWORD LastError;
+uint64_t SystemTime;
 
 void ResetSaverArea()
 {
@@ -31,6 +32,7 @@ void ResetSaverArea()
     Directory.clear();
     MutexTaken = false;
     LastError = 0;
+    SystemTime = 0;
 }
 
 const bool HookAdded = (FakeWin32::AddResetHook(ResetSaverArea), ResetSaverArea(), true);
@@ -48,6 +50,7 @@ void ForgetWindow(HWND Window) { ClientSizes.erase(Window); }
 void SetModuleFileName(const std::string& Path) { ModuleName = Path; }
 std::string CurrentDirectory() { return Directory; }
 void SetMutexTaken(bool Taken) { MutexTaken = Taken; }
+void SetSystemTime(uint64_t FileTime) { SystemTime = FileTime; }
 
 }  // namespace FakeWin32
 
@@ -88,6 +91,13 @@ DWORD WINAPI GetLastError(void)
 {
     FakeWin32::Record("GetLastError()");
     return LastError;
+}
+
+void WINAPI GetSystemTimeAsFileTime(FILETIME* lpSystemTimeAsFileTime)
+{
+    FakeWin32::Record("GetSystemTimeAsFileTime()");
+    lpSystemTimeAsFileTime->dwLowDateTime = static_cast<DWORD>(SystemTime);
+    lpSystemTimeAsFileTime->dwHighDateTime = static_cast<DWORD>(SystemTime >> 32);
 }
 
 int WINAPI GetSystemMetrics(int nIndex)

@@ -1,11 +1,12 @@
 #pragma once
 
 // Saver side of the fake Win32: the virtual screen, window sizes and life,
-// the module's file name, the current folder, the one-run mutex.
+// the module's file name, the current folder, the one-run mutex, the
+// system time.
 //
 // Lines in FakeWin32::Calls() (handles print as FakeWin32::HandleArg says):
 //   "GetModuleFileNameA(NULL)"  "SetCurrentDirectoryA(<path>)"
-//   "CreateMutexA(<name>)"  "GetLastError()"
+//   "CreateMutexA(<name>)"  "GetLastError()"  "GetSystemTimeAsFileTime()"
 //   "GetSystemMetrics(78)"  "GetClientRect(Window)"  "IsWindow(Window)"
 //   "MoveWindow(Window, 0, 0, 640, 480)"  "GetDesktopWindow()"
 // SetCurrentDirectoryA, GetClientRect, MoveWindow and CreateMutexA can be
@@ -35,5 +36,7 @@ void SetModuleFileName(const std::string& Path);
 std::string CurrentDirectory();
 // CreateMutexA finds the mutex already made by another process.
 void SetMutexTaken(bool Taken);
+// What GetSystemTimeAsFileTime gives (default 0).
+void SetSystemTime(uint64_t FileTime);
 
 }  // namespace FakeWin32

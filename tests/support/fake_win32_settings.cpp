@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 
 using FakeWin32::HandleArg;
 using FakeWin32::TextArg;
@@ -29,6 +30,7 @@ std::map<int, bool> Checks;
 
 std::map<HWND, LONG> Styles;
 bool SwapControlMissing;
+std::function<void(DWORD)> SleepStep;
 std::string OpenFileChoice;  // UTF-8; empty: the user cancels
 
 void ResetSettingsArea()
@@ -47,6 +49,7 @@ void ResetSettingsArea()
     Styles.clear();
     Styles[FakeWin32::Parent] = WS_CHILD;
     SwapControlMissing = false;
+    SleepStep = nullptr;
 }
 
 const bool HookAdded = (FakeWin32::AddResetHook(ResetSettingsArea), ResetSettingsArea(), true);
@@ -125,6 +128,7 @@ void SetOpenFileChoice(const std::string& Path) { OpenFileChoice = Path; }
 
 void SetWindowStyle(HWND Window, LONG Style) { Styles[Window] = Style; }
 void SetSwapControlMissing(bool Missing) { SwapControlMissing = Missing; }
+void OnSleep(std::function<void(DWORD Milliseconds)> Step) { SleepStep = std::move(Step); }
 
 }  // namespace FakeWin32
 
@@ -134,6 +138,7 @@ void WINAPI Sleep(DWORD dwMilliseconds)
 {
     (void)HookAdded;
     FakeWin32::Record("Sleep(" + std::to_string(dwMilliseconds) + ")");
+    if (SleepStep) SleepStep(dwMilliseconds);
 }
 
 LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, HKEY* phkResult)

@@ -59,5 +59,8 @@ void SetOpenFileChoice(const std::string& Path);
 void SetWindowStyle(HWND Window, LONG Style);
 // wglGetProcAddress knows no wglSwapIntervalEXT.
 void SetSwapControlMissing(bool Missing);
+// Runs inside each Sleep call with its milliseconds, so a test can post a
+// message while the loop sleeps.
+void OnSleep(std::function<void(DWORD Milliseconds)> Step);
 
 }  // namespace FakeWin32

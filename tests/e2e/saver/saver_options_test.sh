@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The XScreenSaver mode's options and manners from outside, on a virtual
 # display of its own: each option changes what is drawn or how fast, the
-# default pacing holds the rate to 60 a second and the CPU well under the
+# default pacing holds the rate to 20 a second and the CPU well under the
 # unpaced program's, a parent destroyed at any moment of start-up ends the
-# mode with 0, a wide screen is covered to its edges.
+# mode with 0, a wide screen is covered to its edges, the stock modes'
+# options do what theirs do, each run opens elsewhere unless pinned, a bad
+# option is named, no display is said, a signal is taken within a nap.
 #
 #   saver_options_test.sh CASE PROGRAM PICTURES_DIR X11_PARENT GLIMMERAX
 #
-# Cases: looks grid fps delay pacing parent-gone wide missing-window pictures
+# Cases: looks grid fps delay pacing parent-gone wide missing-window
+#        conventions opening bad-option no-display signal pictures
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
@@ -71,6 +74,8 @@ stat_of() { convert "$1" -crop "$2" +repage -colorspace Gray -format "$3" info:;
 # lit FILE: the share of pixels that are not black.
 lit() { convert "$1" -colorspace Gray -threshold 2% -format '%[fx:mean]' info:; }
 more() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+# rmse A B: how far two pictures are apart, 0 to 1 (compare ends with 1 when they differ).
+rmse() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/'; }
 
 # frames_rate FILE: frames a second over the ticks in FILE, from the first to the last.
 frames_rate() {
@@ -134,7 +139,8 @@ case "$CASE" in
   pacing)
     # The default pacing beside the unpaced program (the mode in a parent
     # window, where focus does not end it), over the same ten seconds: at
-    # most 61 frames a second, and under half the CPU time. The parent is a
+    # most 20 frames a second, and under half the CPU time (how it weighs
+    # against the stock modes is scripts/bench-saver.sh's to measure). The parent is a
     # quarter of the program's 800 x 600, so that a loaded machine, which
     # takes CPU from the program but not from a paced mode, cannot bring the
     # two together; unpaced, the mode would still spin as the program does.
@@ -158,7 +164,7 @@ case "$CASE" in
     RATE="$(frames_rate "$E2E_STATE/measured")"
     e2e_note "paced saver: $RATE frames a second, CPU $SAVER_CPU ticks; unpaced program: $PROGRAM_CPU ticks" \
       "(ratio $(awk -v s="$SAVER_CPU" -v p="$PROGRAM_CPU" 'BEGIN { if (p > 0) printf "%.3f", s / p; else print "-" }'))"
-    more 61 "$RATE" || e2e_fail "the paced mode drew $RATE frames a second"
+    more 20.5 "$RATE" || e2e_fail "the paced mode drew $RATE frames a second"
     [ $((SAVER_CPU * 2)) -lt "$PROGRAM_CPU" ] || e2e_fail "the paced mode used $SAVER_CPU ticks, the program $PROGRAM_CPU"
     kill -TERM "$E2E_PROGRAM_PID"
     e2e_wait_exit 10
@@ -200,6 +206,91 @@ case "$CASE" in
     [ "$E2E_EXIT_CODE" = 2 ] || e2e_fail "--window-id of a missing window: exit code $E2E_EXIT_CODE, want 2"
     grep -q "there is no window $GONE" "$E2E_LOG" || e2e_fail "nothing said on stderr: $(cat "$E2E_LOG")"
     ;;
+  conventions)
+    # Frame 1 of a pinned opening is the opening itself: --wireframe is
+    # --look wireframe to the byte, --no-fps after --fps draws no rate.
+    export GLIMMERAX_SAVER_SNAPSHOT_FRAME=1
+    PIN=(--opening 40000 --speed 0.1)
+    snapshot look "${PIN[@]}" --look wireframe
+    snapshot wireframe "${PIN[@]}" --wireframe
+    cmp -s "$E2E_STATE/look.ppm" "$E2E_STATE/wireframe.ppm" || e2e_fail "--wireframe draws other than --look wireframe"
+    snapshot plain "${PIN[@]}"
+    snapshot no-fps "${PIN[@]}" --fps --no-fps
+    cmp -s "$E2E_STATE/plain.ppm" "$E2E_STATE/no-fps.ppm" || e2e_fail "--fps --no-fps draws other than neither"
+    # --speed: twenty frames on, a tenth of the speed has hardly moved from
+    # the opening, ten times the speed has moved far.
+    export GLIMMERAX_SAVER_SNAPSHOT_FRAME=20
+    snapshot slow --opening 40000 --speed 0.1 --delay 0
+    snapshot fast --opening 40000 --speed 10 --delay 0
+    SLOW="$(rmse "$E2E_STATE/plain.ppm" "$E2E_STATE/slow.ppm")"
+    FAST="$(rmse "$E2E_STATE/plain.ppm" "$E2E_STATE/fast.ppm")"
+    e2e_note "frame 20 from the opening: --speed 0.1 $SLOW, --speed 10 $FAST"
+    more "$FAST" "$(awk -v s="$SLOW" 'BEGIN { print 3 * s + 0.01 }')" || e2e_fail "--speed 10 ($FAST) moved no more than --speed 0.1 ($SLOW)"
+    ;;
+  opening)
+    # Frame 1 twice without the pin: two openings; twice pinned: one.
+    export GLIMMERAX_SAVER_SNAPSHOT_FRAME=1
+    snapshot first --speed 0.1
+    snapshot second --speed 0.1
+    APART="$(rmse "$E2E_STATE/first.ppm" "$E2E_STATE/second.ppm")"
+    e2e_note "two runs without the pin: RMSE $APART"
+    more "$APART" 0.02 || e2e_fail "two runs opened on the same frame (RMSE $APART)"
+    snapshot pinned-a --speed 0.1 --opening 123456
+    snapshot pinned-b --speed 0.1 --opening 123456
+    cmp -s "$E2E_STATE/pinned-a.ppm" "$E2E_STATE/pinned-b.ppm" || e2e_fail "two runs with --opening 123456 opened apart"
+    ;;
+  bad-option)
+    # One line naming what is wrong, then the usage; exit code 2.
+    while IFS='|' read -r ARGS LINE; do
+      CODE=0
+      # shellcheck disable=SC2086
+      "$MODE" $ARGS >"$E2E_STATE/out" 2>"$E2E_STATE/err" || CODE=$?
+      [ "$CODE" = 2 ] || e2e_fail "$ARGS: exit code $CODE, want 2"
+      [ "$(head -n 1 "$E2E_STATE/err")" = "glimmerax-saver: $LINE" ] || e2e_fail "$ARGS: first line '$(head -n 1 "$E2E_STATE/err")'"
+      sed -n 2p "$E2E_STATE/err" | grep -q '^usage: glimmerax-saver' || e2e_fail "$ARGS: no usage after the line"
+      [ ! -s "$E2E_STATE/out" ] || e2e_fail "$ARGS: wrote to stdout"
+    done <<'BAD'
+--bogus|unrecognised option: --bogus
+--grid 51|--grid takes 5 to 50, not 51
+--look gold|--look takes chrome, shaded, flat or wireframe, not gold
+--speed 11|--speed takes 0.1 to 10, not 11
+--root --delay|--delay needs a value
+BAD
+    ;;
+  no-display)
+    # As the program: the reason on stderr, and not 0.
+    for HOW in --window --root; do
+      CODE=0
+      env -u DISPLAY -u WAYLAND_DISPLAY "$MODE" "$HOW" >"$E2E_STATE/out" 2>"$E2E_STATE/err" || CODE=$?
+      [ "$CODE" != 0 ] || e2e_fail "$HOW without a display ended with 0"
+      grep -q '^glimmerax-saver: no display' "$E2E_STATE/err" || e2e_fail "$HOW without a display said '$(cat "$E2E_STATE/err")'"
+    done
+    ;;
+  signal)
+    # SIGTERM just after a frame with a second to the next: the mode ends in
+    # well under that second (a nap, then its end), not when the frame is
+    # due. Three tries, for a loaded machine; a mode that slept the period
+    # out would take most of a second in every one.
+    start_parent 160 120
+    BEST=""
+    for TRY in 1 2 3; do
+      rm -f "$E2E_STATE/frames"
+      GLIMMERAX_SAVER_FRAMES="$E2E_STATE/frames" e2e_start_program / "$MODE" --window-id "$PARENT_ID" --grid 5 --delay 1000000
+      saver_wait_frames "$E2E_STATE/frames" 2
+      SENT="$EPOCHREALTIME"
+      kill -TERM "$E2E_PROGRAM_PID"
+      # Looked at often, so the look adds little to what is measured.
+      deadline=$((SECONDS + 10))
+      while e2e_program_running && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.01; done
+      TOOK="$(awk -v a="$SENT" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')"
+      e2e_wait_exit 10
+      [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "exit code $E2E_EXIT_CODE after SIGTERM"
+      [ "$(saver_frames "$E2E_STATE/frames")" = 2 ] || e2e_fail "a frame was drawn after SIGTERM"
+      e2e_note "try $TRY: ended ${TOOK}s after SIGTERM"
+      if [ -z "$BEST" ] || more "$BEST" "$TOOK"; then BEST="$TOOK"; fi
+      more 0.5 "$BEST" && break
+    done
+    more 0.5 "$BEST" || e2e_fail "SIGTERM during a 1 s delay took ${BEST}s at best"
   pictures)
     # The user's own pictures, by names in other languages: a magenta JPEG
     # as the backdrop fills the backdrop's corner, a green PNG as the chrome

@@ -9,7 +9,7 @@ add_executable(glimmerax_display_change display_change.c)
 target_link_libraries(glimmerax_display_change PRIVATE user32 kernel32)
 set_target_properties(glimmerax_display_change PROPERTIES OUTPUT_NAME display-change
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/host)
-foreach(CASE settings settings-owner settings-alone settings-choose run-key run-dash run-click run-move
+foreach(CASE settings settings-owner settings-alone settings-choose settings-ranges run-key run-dash run-click run-move
              second-run preview preview-colon preview-top-level preview-desktop run-display-change run-alone
              run-alone-temp own-pictures settings-pictures ignored)
   add_test(NAME e2e.wine.saver.${CASE}

@@ -8,7 +8,7 @@
 #
 #   wine_test.sh CASE WINE_RUN SCR PICTURES_DIR PREFIX_FROM PREVIEW_PARENT DISPLAY_CHANGE
 #
-# Cases: settings settings-owner settings-alone settings-choose run-key
+# Cases: settings settings-owner settings-alone settings-choose settings-ranges run-key
 #        run-dash run-click run-move second-run preview preview-colon
 #        preview-top-level preview-desktop run-display-change run-alone run-alone-temp
 #        own-pictures settings-pictures ignored
@@ -169,6 +169,33 @@ case "$CASE" in
       e2e_fail "the chosen look was not drawn (lit: chrome $CHROME, wireframe $WIREFRAME)"
     ;;
   settings-alone) saver -C; expect_dialog Escape ;;
+  settings-ranges)
+    # 99 for the resolution: OK says what the box takes and the dialog stays,
+    # nothing kept; Cancel then ends it.
+    saver /c
+    DIALOG="$(e2e_wait_window '^Glimmerax settings$' "$E2E_START_TIMEOUT")"
+    deadline=$((SECONDS + E2E_TIMEOUT))
+    until grep -q 'takes a whole number from 5 to 50' "$E2E_LOG"; do
+      e2e_program_running || e2e_fail "the dialog ended on OK with 99: Resolution '$(stored Resolution)'"
+      [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no box for a resolution of 99"
+      # The label's mnemonic takes the focus to its box, all selected.
+      e2e_focus "$DIALOG"
+      xdotool key --window "$DIALOG" alt+r
+      xdotool type --window "$DIALOG" 99
+      xdotool key --window "$DIALOG" Return
+      for _ in 1 2 3 4 5 6 7 8 9 10; do
+        grep -q 'takes a whole number' "$E2E_LOG" && break
+        sleep 0.3
+      done
+    done
+    BOX="$(e2e_wait_window '^Glimmerax$' "$E2E_START_TIMEOUT")"
+    press_until_gone "$BOX" Return
+    xwininfo -id "$DIALOG" >/dev/null 2>&1 || e2e_fail "the dialog closed with the number it could not take"
+    [ -z "$(stored Resolution)" ] || e2e_fail "Resolution $(stored Resolution) was kept"
+    press_until_gone "$DIALOG" Escape
+    expect_exit_zero
+    [ -z "$(stored Resolution)" ] || e2e_fail "Resolution $(stored Resolution) was kept after Cancel"
+    ;;
   run-key)
     saver /s
     ID="$(run_window)"
@@ -316,7 +343,7 @@ case "$CASE" in
       saver /c
       DIALOG="$(e2e_wait_window '^Glimmerax settings$' "$E2E_START_TIMEOUT")"
       e2e_focus "$DIALOG"
-      xdotool key --window "$DIALOG" alt+o
+      xdotool key --window "$DIALOG" alt+t
       OPEN="$(e2e_wait_window '^Reflection picture$' "$E2E_START_TIMEOUT")"
       e2e_focus "$OPEN"
       xdotool type --window "$OPEN" --delay 30 "$WANT"

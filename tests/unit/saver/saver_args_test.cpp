@@ -110,31 +110,31 @@ struct OptionCase {
 TEST(SaverCommandLine, XScreenSaverOptions)
 {
     const OptionCase Cases[] = {
-        {{}, SaverWindowed, LookChrome, 25, false, 16667, false},
-        {{"--look", "wireframe"}, SaverWindowed, LookWireframe, 25, false, 16667, false},
-        {{"-look", "flat", "--root"}, SaverPreview, LookFlat, 25, false, 16667, false},
-        {{"--look", "shaded", "--look", "chrome"}, SaverWindowed, LookChrome, 25, false, 16667, false},
-        {{"--look", "Wireframe"}, SaverUsage, LookChrome, 25, false, 16667, false},
-        {{"--look"}, SaverUsage, LookChrome, 25, false, 16667, false},
-        {{"--grid", "5"}, SaverWindowed, LookChrome, 5, false, 16667, false},
-        {{"--grid", "50", "--fps"}, SaverWindowed, LookChrome, 50, true, 16667, false},
-        {{"--grid", "4"}, SaverUsage, LookChrome, 25, false, 16667, false},
-        {{"--grid", "51"}, SaverUsage, LookChrome, 25, false, 16667, false},
-        {{"--grid", "-7"}, SaverUsage, LookChrome, 25, false, 16667, false},
-        {{"--grid", "20x"}, SaverUsage, LookChrome, 25, false, 16667, false},
-        {{"--grid"}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{}, SaverWindowed, LookChrome, 25, false, 50000, false},
+        {{"--look", "wireframe"}, SaverWindowed, LookWireframe, 25, false, 50000, false},
+        {{"-look", "flat", "--root"}, SaverPreview, LookFlat, 25, false, 50000, false},
+        {{"--look", "shaded", "--look", "chrome"}, SaverWindowed, LookChrome, 25, false, 50000, false},
+        {{"--look", "Wireframe"}, SaverUsage, LookChrome, 25, false, 50000, false},
+        {{"--look"}, SaverUsage, LookChrome, 25, false, 50000, false},
+        {{"--grid", "5"}, SaverWindowed, LookChrome, 5, false, 50000, false},
+        {{"--grid", "50", "--fps"}, SaverWindowed, LookChrome, 50, true, 50000, false},
+        {{"--grid", "4"}, SaverUsage, LookChrome, 25, false, 50000, false},
+        {{"--grid", "51"}, SaverUsage, LookChrome, 25, false, 50000, false},
+        {{"--grid", "-7"}, SaverUsage, LookChrome, 25, false, 50000, false},
+        {{"--grid", "20x"}, SaverUsage, LookChrome, 25, false, 50000, false},
+        {{"--grid"}, SaverUsage, LookChrome, 25, false, 50000, false},
         {{"--delay", "20000"}, SaverWindowed, LookChrome, 25, false, 20000, false},
         {{"-delay", "0"}, SaverWindowed, LookChrome, 25, false, 0, false},
         {{"--delay", "1000000"}, SaverWindowed, LookChrome, 25, false, 1000000, false},
-        {{"--delay", "1000001"}, SaverUsage, LookChrome, 25, false, 16667, false},
-        {{"--delay", ""}, SaverUsage, LookChrome, 25, false, 16667, false},
-        {{"--delay", "99999999999999999999"}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{"--delay", "1000001"}, SaverUsage, LookChrome, 25, false, 50000, false},
+        {{"--delay", ""}, SaverUsage, LookChrome, 25, false, 50000, false},
+        {{"--delay", "99999999999999999999"}, SaverUsage, LookChrome, 25, false, 50000, false},
         {{"--window-id", "0x400007", "--delay", "10000"}, SaverPreview, LookChrome, 25, false, 10000, true},
-        {{"--window-id", "0x400007", "--root"}, SaverPreview, LookChrome, 25, false, 16667, false},
-        {{"--root", "--window-id", "0x400007"}, SaverPreview, LookChrome, 25, false, 16667, true},
-        {{"--help"}, SaverHelp, LookChrome, 25, false, 16667, false},
-        {{"--grid", "9", "-h"}, SaverHelp, LookChrome, 25, false, 16667, false},
-        {{"--fps", "--bogus", "--help"}, SaverUsage, LookChrome, 25, false, 16667, false},
+        {{"--window-id", "0x400007", "--root"}, SaverPreview, LookChrome, 25, false, 50000, false},
+        {{"--root", "--window-id", "0x400007"}, SaverPreview, LookChrome, 25, false, 50000, true},
+        {{"--help"}, SaverHelp, LookChrome, 25, false, 50000, false},
+        {{"--grid", "9", "-h"}, SaverHelp, LookChrome, 25, false, 50000, false},
+        {{"--fps", "--bogus", "--help"}, SaverUsage, LookChrome, 25, false, 50000, false},
     };
     for (const OptionCase& Case : Cases) {
         std::vector<const char*> Argv = {"glimmerax-saver"};
@@ -161,10 +161,89 @@ TEST(SaverCommandLine, OnlyTheWindowsPreviewWantsAChildParent)
     EXPECT_FALSE(ParseSaverCommandLine("/p 5678").MissingParentIsError) << "Windows expects a quiet end";
 }
 
+// The options the stock modes share, and the time line's.
+struct ConventionCase {
+    std::vector<const char*> Flags;
+    SaverLook Look;
+    bool ShowRate;
+    double Speed;
+    bool SameOpening;
+    uint32_t OpeningTime;
+};
+
+TEST(SaverCommandLine, TheStockModesOptionsAndTheTimeLines)
+{
+    const ConventionCase Cases[] = {
+        {{}, LookChrome, false, 1.0, false, 0},
+        {{"--wireframe"}, LookWireframe, false, 1.0, false, 0},
+        {{"-wireframe", "--look", "flat"}, LookFlat, false, 1.0, false, 0},
+        {{"--fps", "--no-fps"}, LookChrome, false, 1.0, false, 0},
+        {{"-no-fps", "-fps"}, LookChrome, true, 1.0, false, 0},
+        {{"--speed", "2"}, LookChrome, false, 2.0, false, 0},
+        {{"--speed", "0.1"}, LookChrome, false, 0.1, false, 0},
+        {{"-speed", "10"}, LookChrome, false, 10.0, false, 0},
+        {{"--speed", ".5"}, LookChrome, false, 0.5, false, 0},
+        {{"--opening", "0"}, LookChrome, false, 1.0, true, 0},
+        {{"--opening", "1073741823"}, LookChrome, false, 1.0, true, 1073741823},
+        {{"-opening", "90000", "--speed", "1.5"}, LookChrome, false, 1.5, true, 90000},
+    };
+    for (const ConventionCase& Case : Cases) {
+        std::vector<const char*> Argv = {"glimmerax-saver"};
+        Argv.insert(Argv.end(), Case.Flags.begin(), Case.Flags.end());
+        std::string Trace;
+        for (const char* Flag : Argv) Trace += std::string(Flag) + " ";
+        SCOPED_TRACE(Trace);
+        SaverArgs Args = ParseXScreenSaverArgs(static_cast<int>(Argv.size()), Argv.data(), nullptr);
+        EXPECT_EQ(Args.Mode, SaverWindowed);
+        EXPECT_EQ(Args.Options.Look, Case.Look);
+        EXPECT_EQ(Args.Options.ShowRate, Case.ShowRate);
+        EXPECT_DOUBLE_EQ(Args.Options.Speed, Case.Speed);
+        EXPECT_EQ(Args.Options.SameOpening, Case.SameOpening);
+        EXPECT_EQ(Args.Options.OpeningTime, Case.OpeningTime);
+        EXPECT_STREQ(Args.Problem, "");
+    }
+}
+
+// What is not understood is named in one line, the option and its value.
+struct RefusedCase {
+    std::vector<const char*> Flags;
+    const char* Problem;
+};
+
+TEST(SaverCommandLine, ABadOptionIsNamedInOneLine)
+{
+    const RefusedCase Cases[] = {
+        {{"--bogus"}, "unrecognised option: --bogus"},
+        {{"--fps", "-bogus", "--help"}, "unrecognised option: -bogus"},
+        {{"root"}, "unrecognised option: root"},
+        {{"--grid", "51"}, "--grid takes 5 to 50, not 51"},
+        {{"-grid", "x"}, "-grid takes 5 to 50, not x"},
+        {{"--look", "gold"}, "--look takes chrome, shaded, flat or wireframe, not gold"},
+        {{"--delay", "1000001"}, "--delay takes 0 to 1000000 microseconds, not 1000001"},
+        {{"--speed", "0.05"}, "--speed takes 0.1 to 10, not 0.05"},
+        {{"--speed", "fast"}, "--speed takes 0.1 to 10, not fast"},
+        {{"--speed", "nan"}, "--speed takes 0.1 to 10, not nan"},
+        {{"--opening", "1073741824"}, "--opening takes 0 to 1073741823 milliseconds, not 1073741824"},
+        {{"--window-id", "zz"}, "--window-id takes an X window id, not zz"},
+        {{"--window-id"}, "--window-id needs a value"},
+        {{"--grid", "9", "--look"}, "--look needs a value"},
+        {{"--speed"}, "--speed needs a value"},
+        {{"--opening"}, "--opening needs a value"},
+    };
+    for (const RefusedCase& Case : Cases) {
+        std::vector<const char*> Argv = {"glimmerax-saver"};
+        Argv.insert(Argv.end(), Case.Flags.begin(), Case.Flags.end());
+        SaverArgs Args = ParseXScreenSaverArgs(static_cast<int>(Argv.size()), Argv.data(), nullptr);
+        EXPECT_EQ(Args.Mode, SaverUsage) << Case.Problem;
+        EXPECT_STREQ(Args.Problem, Case.Problem);
+    }
+}
+
 TEST(SaverCommandLine, TheHelpNamesEveryOption)
 {
     for (const char* Option : {"--root", "--window-id", "--window", "--look", "chrome", "shaded", "flat", "wireframe",
-                               "--grid", "--fps", "--delay", "--help"}) {
+                               "--wireframe", "--grid", "--fps", "--no-fps", "--delay", "--speed", "--opening",
+                               "--help"}) {
         EXPECT_NE(std::string(SaverHelpText).find(Option), std::string::npos) << Option;
     }
 }

@@ -10,13 +10,20 @@
 #include "tests/support/bmp_file.h"
 #include "tests/support/gl_recorder.h"
 
+namespace {
+int FlatVertices;
+}
+
+int FlatVertexCount() { return FlatVertices; }
+void ResetFlatVertexCount() { FlatVertices = 0; }
+
 extern "C" {
 void APIENTRY glPushAttrib(GLbitfield) {}
 void APIENTRY glPopAttrib(void) {}
 void APIENTRY glPushMatrix(void) {}
 void APIENTRY glPopMatrix(void) {}
 void APIENTRY glOrtho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
-void APIENTRY glVertex2f(GLfloat, GLfloat) {}
+void APIENTRY glVertex2f(GLfloat, GLfloat) { FlatVertices++; }
 void APIENTRY glPixelStorei(GLenum, GLint) {}
 void APIENTRY glReadBuffer(GLenum) {}
 void APIENTRY glReadPixels(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) {}

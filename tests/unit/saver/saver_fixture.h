@@ -22,5 +22,9 @@ const SaverPictures& TestPictures();
 // How many times PostQuitMessage was called.
 int QuitRequests();
 
+// The glVertex2f calls (the rate overlay's corners) since the count was reset.
+int FlatVertexCount();
+void ResetFlatVertexCount();
+
 // A mouse message's lParam for a client position, negative ones included.
 LPARAM MousePosition(int X, int Y);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/shared_state.h"
 #include "iso/lattice.h"
+#include "iso/polygonizer.h"
 #include "render/render_state.h"
 #include "tests/support/gl_recorder.h"
 
@@ -20,7 +22,7 @@ namespace {
 // The options are the defaults, unpaced: these tests count on each pass drawing.
 SaverArgs Args(SaverMode Mode, HWND Window = nullptr)
 {
-    SaverArgs Result = {Mode, Window, false, DefaultSaverOptions(), false, false};
+    SaverArgs Result = {Mode, Window, false, DefaultSaverOptions(), false, false, ""};
     Result.Options.FramePeriod = 0;
     return Result;
 }
@@ -239,6 +241,92 @@ TEST_F(SaverTest, TheRunDrawsTheChosenLookAndResolution)
     auto Clear = std::find(Stream.begin(), Stream.end(), "glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT)");
     ASSERT_NE(Line, Stream.end());
     EXPECT_LT(Line - Stream.begin(), Clear - Stream.begin());
+}
+
+// However long the period, the loop looks at its queue every 20 ms at
+// most: input, or the WM_QUIT a signal posts, is taken within that.
+TEST_F(SaverTest, ALongPeriodIsSleptInShortNaps)
+{
+    FakeWin32::ScriptTicks({0, 0, 1, 21, 41, 61, 81, 101});
+    int Naps = 0;
+    SaverArgs Run = Args(SaverRun);
+    Run.Options.FramePeriod = 1000000;
+    FakeWin32::OnSwapBuffers([](int) {});
+    // The fourth nap's wake finds the quit, as after SIGTERM.
+    FakeWin32::OnSleep([&Naps](DWORD) {
+        if (++Naps == 4) FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0);
+    });
+    EXPECT_EQ(SaverMain(Run), 0);
+    EXPECT_EQ(FakeWin32::CallsNamed({"Sleep", "SwapBuffers"}),
+              (std::vector<std::string>{"SwapBuffers(DC)", "Sleep(20)", "Sleep(20)", "Sleep(20)", "Sleep(20)"}));
+}
+
+TEST_F(SaverTest, AWindowThatCannotBeMadeFailsWithTwo)
+{
+    for (const char* Step : {"RegisterClassA", "CreateWindowExA", "wglCreateContext"}) {
+        SCOPED_TRACE(Step);
+        for (SaverMode Mode : {SaverRun, SaverWindowed}) {
+            SetUp();
+            FakeWin32::FailCall(Step);
+            EXPECT_EQ(SaverMain(Args(Mode)), 2);
+        }
+        // A preview whose parent is there fails the same way.
+        SetUp();
+        FakeWin32::SetClientSize(FakeWin32::Parent, 200, 150);
+        FakeWin32::FailCall(Step);
+        EXPECT_EQ(SaverMain(Args(SaverPreview, FakeWin32::Parent)), 2);
+    }
+}
+
+TEST_F(SaverTest, TheRunOpensWhereItIsPinnedAndRunsAtItsSpeed)
+{
+    // Frames at 0 and 100 ms; at twice the speed the line is 200 ms on,
+    // eased halfway as the program's clock is, from the opening.
+    FakeWin32::ScriptTicks({0, 0, 100});
+    std::vector<int32_t> Seen;
+    FakeWin32::OnSwapBuffers([&Seen](int Frame) {
+        Seen.push_back(ElapsedTime);
+        if (Frame == 2) FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0);
+    });
+    SaverArgs Run = Args(SaverRun);
+    Run.Options.SameOpening = true;
+    Run.Options.OpeningTime = 600000;
+    Run.Options.Speed = 2.0;
+    EXPECT_EQ(SaverMain(Run), 0);
+    EXPECT_EQ(Seen, (std::vector<int32_t>{600000, 600100}));
+    EXPECT_TRUE(FakeWin32::CallsNamed({"GetSystemTimeAsFileTime"}).empty());
+}
+
+TEST_F(SaverTest, AnUnpinnedRunOpensAtAPointOfTheSystemTime)
+{
+    std::vector<int32_t> Openings;
+    for (uint64_t Time : {133500000000000000ull, 133500000010000000ull}) {
+        SetUp();
+        FakeWin32::SetSystemTime(Time);
+        FakeWin32::OnSwapBuffers([&Openings](int) {
+            Openings.push_back(ElapsedTime);
+            FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0);
+        });
+        EXPECT_EQ(SaverMain(Args(SaverRun)), 0);
+    }
+    ASSERT_EQ(Openings.size(), 2u);
+    EXPECT_NE(Openings[0], Openings[1]) << "runs a second apart open apart";
+}
+
+TEST_F(SaverTest, TheRateShownCountsTheFramesTriangles)
+{
+    FakeWin32::ScriptTicks({0, 0, 0});
+    int32_t Triangles = -1;
+    FakeWin32::OnSwapBuffers([&Triangles](int) {
+        Triangles = TriangleCount;
+        FakeWin32::QueueMessage(nullptr, WM_QUIT, 0, 0);
+    });
+    SaverArgs Run = Args(SaverRun);
+    Run.Options.ShowRate = true;
+    TriangleCount = 12345;
+    EXPECT_EQ(SaverMain(Run), 0);
+    EXPECT_GT(Triangles, 100) << "the blobs' triangles, from 0 each frame";
+    EXPECT_LT(Triangles, 12345);
 }
 
 }  // namespace

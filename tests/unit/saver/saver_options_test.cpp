@@ -51,6 +51,8 @@ TEST_F(SaverTest, EachStoredValueIsKeptOnlyInItsRange)
         {"ShowRate", 0, true}, {"ShowRate", 1, true}, {"ShowRate", 2, false},
         {"MaxFrameRate", 10, true}, {"MaxFrameRate", 240, true}, {"MaxFrameRate", 9, false},
         {"MaxFrameRate", 241, false}, {"MaxFrameRate", 0, false},
+        {"SameOpening", 0, true}, {"SameOpening", 1, true}, {"SameOpening", 2, false},
+        {"OpeningTime", 0, true}, {"OpeningTime", MaxOpeningTime, true}, {"OpeningTime", MaxOpeningTime + 1, false},
     };
     for (const StoredCase& Case : Cases) {
         SCOPED_TRACE(std::string(Case.Name) + "=" + std::to_string(Case.Value));
@@ -71,6 +73,12 @@ TEST_F(SaverTest, EachStoredValueIsKeptOnlyInItsRange)
         if (Name == "MaxFrameRate") {
             EXPECT_EQ(Got.FramePeriod, Case.Kept ? FramePeriodOfRate(Case.Value) : 16667u);
         }
+        if (Name == "SameOpening") {
+            EXPECT_EQ(Got.SameOpening, Case.Kept ? Case.Value == 1 : false);
+        }
+        if (Name == "OpeningTime") {
+            EXPECT_EQ(Got.OpeningTime, Case.Kept ? Case.Value : 0u);
+        }
         EXPECT_EQ(FakeWin32::OpenRegistryKeys(), 0) << "the key is closed again";
     }
 }
@@ -89,7 +97,8 @@ TEST_F(SaverTest, OptionsWrittenAreReadBackForEachLook)
     for (int Look = 0; Look < LookCount; Look++) {
         SCOPED_TRACE(LookName(static_cast<SaverLook>(Look)));
         SetUp();
-        SaverOptions Options = {static_cast<SaverLook>(Look), 5 + Look * 15, Look % 2 == 1, FramePeriodOfRate(30 + Look)};
+        SaverOptions Options = {static_cast<SaverLook>(Look), 5 + Look * 15, Look % 2 == 1, FramePeriodOfRate(30 + Look),
+                                1.0, Look % 2 == 0, static_cast<uint32_t>(Look) * 1000u};
         ASSERT_TRUE(WriteSaverOptions(Options));
         DWORD Stored = 99;
         ASSERT_TRUE(FakeWin32::RegistryNumber(Key, "Look", Stored));
@@ -169,16 +178,16 @@ TEST_F(SaverTest, EachLookIsTheProgramsOptionKeys)
     for (const LookCase& Case : Cases) {
         SCOPED_TRACE(LookName(Case.Look));
         AsAfterInitRenderer();
-        ApplySaverOptions(SaverOptions{Case.Look, 25, false, 0});
+        ApplySaverOptions(SaverOptions{Case.Look, 25, false, 0, 1.0, false, 0});
         EXPECT_EQ(EnvironmentMapping, Case.EnvironmentMapping);
         EXPECT_EQ(SmoothShading, Case.SmoothShading);
         EXPECT_EQ(Wireframe, Case.Wireframe);
         for (bool Key : Keys) EXPECT_FALSE(Key) << "no key left held";
     }
     AsAfterInitRenderer();
-    ApplySaverOptions(SaverOptions{LookChrome, 7, false, 0});
+    ApplySaverOptions(SaverOptions{LookChrome, 7, false, 0, 1.0, false, 0});
     EXPECT_EQ(GridSize, 7);
-    ApplySaverOptions(SaverOptions{LookChrome, 51, false, 0});
+    ApplySaverOptions(SaverOptions{LookChrome, 51, false, 0, 1.0, false, 0});
     EXPECT_EQ(GridSize, 7) << "a resolution out of range changes nothing";
 }
 
@@ -189,21 +198,19 @@ struct DialogCase {
     const char* Resolution;
     const char* MaxRate;
     bool ShowRate;
+    bool SameOpening;
     int Button;
     // What the registry holds afterwards (stored false: nothing written).
     bool Stored;
-    DWORD Look, StoredResolution, StoredRate, StoredShowRate;
+    DWORD Look, StoredResolution, StoredRate, StoredShowRate, StoredSameOpening;
 };
 
 TEST_F(SaverTest, TheDialogKeepsTheChoiceOnOkOnly)
 {
     const DialogCase Cases[] = {
-        {"all changed, OK", SAVER_LOOK_WIREFRAME, "40", "30", true, IDOK, true, 3, 40, 30, 1},
-        {"flat, OK", SAVER_LOOK_FLAT, "5", "240", false, IDOK, true, 2, 5, 240, 0},
-        {"out of range, OK", SAVER_LOOK_SHADED, "70", "5", false, IDOK, true, 1, 50, 10, 0},
-        {"too small, OK", SAVER_LOOK_CHROME, "3", "999", true, IDOK, true, 0, 5, 240, 1},
-        {"not numbers, OK", SAVER_LOOK_CHROME, "", "fast", false, IDOK, true, 0, 25, 60, 0},
-        {"all changed, Cancel", SAVER_LOOK_WIREFRAME, "40", "30", true, IDCANCEL, false, 0, 0, 0, 0},
+        {"all changed, OK", SAVER_LOOK_WIREFRAME, "40", "30", true, true, IDOK, true, 3, 40, 30, 1, 1},
+        {"flat, OK", SAVER_LOOK_FLAT, "5", "240", false, false, IDOK, true, 2, 5, 240, 0, 0},
+        {"all changed, Cancel", SAVER_LOOK_WIREFRAME, "40", "30", true, true, IDCANCEL, false, 0, 0, 0, 0, 0},
     };
     for (const DialogCase& Case : Cases) {
         SCOPED_TRACE(Case.What);
@@ -213,9 +220,11 @@ TEST_F(SaverTest, TheDialogKeepsTheChoiceOnOkOnly)
             FakeWin32::TypeInto(SAVER_RESOLUTION, Case.Resolution);
             FakeWin32::TypeInto(SAVER_MAX_RATE, Case.MaxRate);
             FakeWin32::SetChecked(SAVER_SHOW_RATE, Case.ShowRate);
+            FakeWin32::SetChecked(SAVER_SAME_OPENING, Case.SameOpening);
             FakeWin32::PressButton(Case.Button);
         });
         EXPECT_EQ(ShowSaverSettings(nullptr), Case.Button);
+        EXPECT_TRUE(FakeWin32::Boxes().empty());
         EXPECT_EQ(FakeWin32::RegistryKeyExists(Key), Case.Stored);
         if (!Case.Stored) continue;
         DWORD Value = 0;
@@ -227,7 +236,67 @@ TEST_F(SaverTest, TheDialogKeepsTheChoiceOnOkOnly)
         EXPECT_EQ(Value, Case.StoredRate);
         ASSERT_TRUE(FakeWin32::RegistryNumber(Key, "ShowRate", Value));
         EXPECT_EQ(Value, Case.StoredShowRate);
+        ASSERT_TRUE(FakeWin32::RegistryNumber(Key, "SameOpening", Value));
+        EXPECT_EQ(Value, Case.StoredSameOpening);
     }
+}
+
+// A number the dialog cannot take: OK says what the box takes, keeps the
+// dialog open and stores nothing; corrected, OK keeps it.
+struct RangeCase {
+    const char* Resolution;
+    const char* MaxRate;
+    const char* Box;
+};
+
+TEST_F(SaverTest, TheDialogSaysWhatANumberOutOfRangeTakesAndChangesNothing)
+{
+    const RangeCase Cases[] = {
+        {"99", "60", "The resolution of the lattice takes a whole number from 5 to 50."},
+        {"4", "60", "The resolution of the lattice takes a whole number from 5 to 50."},
+        {"", "60", "The resolution of the lattice takes a whole number from 5 to 50."},
+        {"25", "5", "Frames a second at most takes a whole number from 10 to 240."},
+        {"25", "241", "Frames a second at most takes a whole number from 10 to 240."},
+        {"25", "fast", "Frames a second at most takes a whole number from 10 to 240."},
+    };
+    for (const RangeCase& Case : Cases) {
+        SCOPED_TRACE(std::string(Case.Resolution) + " / " + Case.MaxRate);
+        SetUp();
+        bool OpenAfterOk = false, StoredAfterOk = true;
+        FakeWin32::SetDialogScript([&](HWND) {
+            FakeWin32::TypeInto(SAVER_RESOLUTION, Case.Resolution);
+            FakeWin32::TypeInto(SAVER_MAX_RATE, Case.MaxRate);
+            FakeWin32::PressButton(IDOK);
+            OpenAfterOk = FakeWin32::DialogOpen();
+            StoredAfterOk = FakeWin32::RegistryKeyExists(Key);
+            FakeWin32::TypeInto(SAVER_RESOLUTION, "30");
+            FakeWin32::TypeInto(SAVER_MAX_RATE, "50");
+            FakeWin32::PressButton(IDOK);
+        });
+        EXPECT_EQ(ShowSaverSettings(nullptr), IDOK);
+        EXPECT_TRUE(OpenAfterOk);
+        EXPECT_FALSE(StoredAfterOk);
+        ASSERT_EQ(FakeWin32::Boxes().size(), 1u);
+        EXPECT_EQ(FakeWin32::Boxes()[0].Text, Case.Box);
+        EXPECT_EQ(FakeWin32::Boxes()[0].Owner, FakeWin32::Dialog);
+        ExpectOptions(ReadSaverOptions(), LookChrome, 30, false, FramePeriodOfRate(50));
+    }
+}
+
+TEST_F(SaverTest, TheDialogPinsTheOpeningItWasGiven)
+{
+    FakeWin32::SetRegistryNumber(Key, "OpeningTime", 90000);
+    bool Checked = true;
+    FakeWin32::SetDialogScript([&](HWND) {
+        Checked = FakeWin32::IsChecked(SAVER_SAME_OPENING);
+        FakeWin32::SetChecked(SAVER_SAME_OPENING, true);
+        FakeWin32::PressButton(IDOK);
+    });
+    EXPECT_EQ(ShowSaverSettings(nullptr), IDOK);
+    EXPECT_FALSE(Checked) << "a time kept alone pins nothing";
+    SaverOptions Kept = ReadSaverOptions();
+    EXPECT_TRUE(Kept.SameOpening);
+    EXPECT_EQ(Kept.OpeningTime, 90000u);
 }
 
 TEST_F(SaverTest, TheDialogOpensOnWhatIsKept)
