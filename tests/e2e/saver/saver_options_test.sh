@@ -291,6 +291,7 @@ BAD
       more 0.5 "$BEST" && break
     done
     more 0.5 "$BEST" || e2e_fail "SIGTERM during a 1 s delay took ${BEST}s at best"
+    ;;
   pictures)
     # The user's own pictures, by names in other languages: a magenta JPEG
     # as the backdrop fills the backdrop's corner, a green PNG as the chrome
