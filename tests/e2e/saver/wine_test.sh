@@ -343,7 +343,7 @@ case "$CASE" in
       saver /c
       DIALOG="$(e2e_wait_window '^Glimmerax settings$' "$E2E_START_TIMEOUT")"
       e2e_focus "$DIALOG"
-      xdotool key --window "$DIALOG" alt+t
+      xdotool key --window "$DIALOG" alt+e
       OPEN="$(e2e_wait_window '^Reflection picture$' "$E2E_START_TIMEOUT")"
       e2e_focus "$OPEN"
       xdotool type --window "$OPEN" --delay 30 "$WANT"
