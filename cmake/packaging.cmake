@@ -43,6 +43,11 @@ if(EMSCRIPTEN)
   # The zip's files, one a line; cpack-archive.cmake writes them in name order.
   set(GLIMMERAX_WEB_PACKAGE_FILES
     ${GLIMMERAX_WEB_DIR}/index.html
+    ${GLIMMERAX_WEB_DIR}/still.jpg
+    ${GLIMMERAX_WEB_DIR}/preview.jpg
+    ${GLIMMERAX_WEB_DIR}/manifest.webmanifest
+    ${GLIMMERAX_WEB_DIR}/favicon.ico
+    ${GLIMMERAX_WEB_DIR}/apple-touch-icon.png
     ${GLIMMERAX_WEB_DIR}/glimmerax.js
     ${GLIMMERAX_WEB_DIR}/glimmerax.wasm
     ${GLIMMERAX_WEB_DIR}/glimmerax.data

@@ -38,6 +38,21 @@ string(REPLACE "<script src=\"pictures.js\"></script>" "<script>\n${GLIMMERAX_PA
 file(WRITE ${CMAKE_BINARY_DIR}/index.html.new "${GLIMMERAX_PAGE}")
 file(COPY_FILE ${CMAKE_BINARY_DIR}/index.html.new ${GLIMMERAX_WEB_DIR}/index.html ONLY_IF_DIFFERENT)
 file(REMOVE ${CMAKE_BINARY_DIR}/index.html.new)
+# Beside it what sharing and home screens show: the still picture while it
+# loads and the preview for links (both frames of the capture tool's), the
+# web app manifest, and the build's icons.
+foreach(File still.jpg preview.jpg manifest.webmanifest)
+  configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/${File} ${GLIMMERAX_WEB_DIR}/${File} COPYONLY)
+endforeach()
+add_custom_command(
+  OUTPUT ${GLIMMERAX_WEB_DIR}/favicon.ico ${GLIMMERAX_WEB_DIR}/apple-touch-icon.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${GLIMMERAX_ICON_DIR}/glimmerax.ico ${GLIMMERAX_WEB_DIR}/favicon.ico
+  COMMAND ${CMAKE_COMMAND} -E copy ${GLIMMERAX_ICON_DIR}/glimmerax-256.png ${GLIMMERAX_WEB_DIR}/apple-touch-icon.png
+  DEPENDS ${GLIMMERAX_ICON_DIR}/glimmerax.ico ${GLIMMERAX_ICON_DIR}/glimmerax-256.png
+  VERBATIM)
+add_custom_target(glimmerax_page_icons ALL DEPENDS ${GLIMMERAX_WEB_DIR}/favicon.ico ${GLIMMERAX_WEB_DIR}/apple-touch-icon.png)
+add_dependencies(glimmerax_page_icons glimmerax_icon)
+add_dependencies(glimmerax glimmerax_page_icons)
 
 # The same page in one file for file:// addresses: the module and the
 # pictures inside the script, and the script inside the page.

@@ -6,30 +6,17 @@
 #include <cstddef>
 
 #include "common/shared_state.h"
-#include "iso/target_words.h"
+#include "iso/kernel_set.h"
 #include "iso/lattice.h"
+#include "iso/target_words.h"
 
-// The few kernels that gain from x86 vector instructions have a portable
-// twin of the same bits, which every other processor runs;
-// GLIMMERAX_PORTABLE_ISO makes an x86 build run the twins too, so that they
-// are tested here. WebAssembly SIMD runs the SSE2 kernels themselves,
-// through emscripten's SSE2 headers (-msimd128 -msse2); AVX and the
-// processor check are x86's alone.
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) && !defined(GLIMMERAX_PORTABLE_ISO)
-#define GLIMMERAX_ISO_X86 1
-#define GLIMMERAX_ISO_SSE2 1
+#if GLIMMERAX_ISO_X86
 #include <immintrin.h>
-#elif defined(__wasm_simd128__) && defined(__SSE2__) && !defined(GLIMMERAX_PORTABLE_ISO)
-#define GLIMMERAX_ISO_X86 0
-#define GLIMMERAX_ISO_SSE2 1
+#elif GLIMMERAX_ISO_SSE2
 #include <emmintrin.h>
-#else
-#define GLIMMERAX_ISO_X86 0
-#define GLIMMERAX_ISO_SSE2 0
 #endif
 
 Blob Blobs[3];
-bool FieldOnSse2Only = false;
 
 const Blob InitialBlobs[3] = {
     {0.3f, 0.0f, 0.0f, 0.0f},
@@ -232,14 +219,59 @@ __attribute__((target("avx"), always_inline)) inline uint64_t SumRowAvx(const do
     return RowMask(Ahead, Behind, N, Mirror);
 }
 
-bool HasAvx()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
-}
+#endif
 
-// The processor does not change while the program runs: asked once.
-const bool ProcessorHasAvx = HasAvx();
+#if GLIMMERAX_ISO_AVX512
+// The same, eight points a division: the groups of four go as above, two
+// from each vector, and a last lone group of four on AVX.
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"), always_inline)) inline uint64_t SumRowAvx512(
+    const double* XY, float* Row)
+{
+    const int32_t N = GridSize;
+    const bool Mirror = Form == KAndMirror;
+    // Every lane: the plain conversions' forms leave GCC warning of their
+    // undefined inputs.
+    const __mmask8 All = 0xFF;
+    __m512d R[3], Across[3];
+    for (int b = 0; b < 3; b++) {
+        R[b] = _mm512_set1_pd(RadiusSquared[b]);
+        Across[b] = _mm512_set1_pd(XY[b]);
+    }
+    uint64_t Ahead = 0;
+    uint32_t Behind = 0;
+    for (int32_t Base = 0; Base < PaddedPlanes; Base += MaskWordBits) {
+        MaskWord Word = 0;
+        int32_t p = Base;
+        for (; p + 8 <= WordEnd(Base); p += 8) {
+            __m512d Value = _mm512_setzero_pd();
+            for (int b = 0; b < 3; b++) {
+                const __m512d Term = _mm512_div_pd(R[b], _mm512_add_pd(Across[b], _mm512_loadu_pd(TermZ[b] + p)));
+                Value = _mm512_maskz_cvtps_pd(All, _mm512_maskz_cvtpd_ps(All, _mm512_add_pd(Value, Term)));
+            }
+            const __m256 Values = _mm512_maskz_cvtpd_ps(All, Value);
+            uint32_t Back;
+            Word |= static_cast<MaskWord>(StoreGroup(_mm256_castps256_ps128(Values), Row, p, N, Mirror, Back))
+                    << (p - Base);
+            Behind = Behind << 4 | Back;
+            Word |= static_cast<MaskWord>(StoreGroup(_mm256_extractf128_ps(Values, 1), Row, p + 4, N, Mirror, Back))
+                    << (p + 4 - Base);
+            Behind = Behind << 4 | Back;
+        }
+        if (p < WordEnd(Base)) {
+            __m256d Value = _mm256_setzero_pd();
+            for (int b = 0; b < 3; b++) {
+                const __m256d Term = _mm256_div_pd(_mm256_set1_pd(RadiusSquared[b]),
+                                                   _mm256_add_pd(_mm256_set1_pd(XY[b]), _mm256_load_pd(TermZ[b] + p)));
+                Value = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_add_pd(Value, Term)));
+            }
+            uint32_t Back;
+            Word |= static_cast<MaskWord>(StoreGroup(_mm256_cvtpd_ps(Value), Row, p, N, Mirror, Back)) << (p - Base);
+            Behind = Behind << 4 | Back;
+        }
+        Ahead |= static_cast<uint64_t>(Word) << Base;
+    }
+    return RowMask(Ahead, Behind, N, Mirror);
+}
 #endif
 
 // Each blob's x + y term of row (i, j).
@@ -266,6 +298,18 @@ __attribute__((target("avx"))) void SumPlaneAvx(int32_t i, float (*Plane)[RingRo
 }
 #endif
 
+#if GLIMMERAX_ISO_AVX512
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void SumPlaneAvx512(int32_t i, float (*Plane)[RingRow],
+                                                                                  uint64_t* Masks)
+{
+    for (int32_t j = 0; j <= GridSize; j++) {
+        double XY[3];
+        RowTerms(i, j, XY);
+        Masks[j] = SumRowAvx512(XY, Plane[j]);
+    }
+}
+#endif
+
 #if GLIMMERAX_ISO_SSE2
 void SumPlaneSse2(int32_t i, float (*Plane)[RingRow], uint64_t* Masks)
 {
@@ -286,11 +330,14 @@ void SumPlanePlain(int32_t i, float (*Plane)[RingRow], uint64_t* Masks)
 }
 #endif
 
-// The widest path the processor has, for whole planes and for single rows.
+// The path of the engine's kernel set, for whole planes and for single rows.
 PlaneSum PlaneSumHere()
 {
+#if GLIMMERAX_ISO_AVX512
+    if (EngineKernels == KernelsAvx512) return SumPlaneAvx512;
+#endif
 #if GLIMMERAX_ISO_X86
-    if (!FieldOnSse2Only && ProcessorHasAvx) return SumPlaneAvx;
+    if (EngineKernels >= KernelsAvx) return SumPlaneAvx;
 #endif
 #if GLIMMERAX_ISO_SSE2
     return SumPlaneSse2;
@@ -346,7 +393,26 @@ inline __attribute__((always_inline)) void StoreNormalsFrom(int32_t k, GridPoint
                                                             const float* Up, const float* Left, const float* Row,
                                                             const float* Right, int32_t N)
 {
-#if GLIMMERAX_ISO_SSE2
+#if GLIMMERAX_ISO_SSE2 && defined(__wasm__)
+    // As below, but WebAssembly has no scaled addressing: indexing the
+    // points and rows by k costs a multiply and adds for every access
+    // there, so each pointer steps instead (a fifth off the stores in
+    // Chromium at GridSize 50). The x86 builds keep the indexed loop.
+    constexpr int32_t Next = sizeof(GridPoint) / sizeof(float);
+    float* Point = &Points[k].Normal.x;
+    const float *D = Down + k, *U = Up + k, *L = Left + k, *W = Row + k, *R = Right + k;
+    for (; k + 4 <= N; k += 4, Point += 4 * Next, D += 4, U += 4, L += 4, W += 4, R += 4) {
+        __m128 X = _mm_sub_ps(_mm_loadu_ps(D), _mm_loadu_ps(U));
+        __m128 Y = _mm_sub_ps(_mm_loadu_ps(L), _mm_loadu_ps(R));
+        __m128 Z = _mm_sub_ps(_mm_loadu_ps(W - 1), _mm_loadu_ps(W + 1));
+        __m128 V = _mm_loadu_ps(W);
+        _MM_TRANSPOSE4_PS(X, Y, Z, V);
+        _mm_storeu_ps(Point, X);
+        _mm_storeu_ps(Point + Next, Y);
+        _mm_storeu_ps(Point + 2 * Next, Z);
+        _mm_storeu_ps(Point + 3 * Next, V);
+    }
+#elif GLIMMERAX_ISO_SSE2
     // Four points a time: their normals and values, turned from four
     // vectors of one component into four points of four, each one store.
     for (; k + 4 <= N; k += 4) {
@@ -444,7 +510,9 @@ __attribute__((target("avx"))) void StoreRowsWithNormalsAvx(GridPoint (*Points)[
 NormalRowsStore NormalRowsStoreHere()
 {
 #if GLIMMERAX_ISO_X86
-    if (!FieldOnSse2Only && ProcessorHasAvx) return StoreRowsWithNormalsAvx;
+    // AVX-512 too: the stores, 16 bytes a point 28 bytes apart, are what
+    // bounds this step, not the few shuffles before them.
+    if (EngineKernels >= KernelsAvx) return StoreRowsWithNormalsAvx;
 #endif
     return StoreRowsWithNormals;
 }

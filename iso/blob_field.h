@@ -22,10 +22,8 @@ void AnimateBlobs();
 // the positions BuildLattice lays out, where x follows i alone, y j alone and
 // z k alone: the squared distances are built from per-axis terms.
 void EvaluateField();
-// The field's rows and the normals' stores run on AVX where the processor
-// has it and on SSE2 otherwise, with the same bits; set this to keep them
-// on SSE2 (the tests hold the two paths against each other).
-extern bool FieldOnSse2Only;
+// The field's rows and the normals' stores run on the kernel set in
+// EngineKernels (iso/kernel_set.h), each with the same bits.
 // Writes Normal of every interior lattice point from neighbouring values.
 void ComputeNormals();
 

@@ -2,6 +2,8 @@
 
 #include "render/render_state.h"
 
+#include <cmath>
+
 #include "common/shared_state.h"
 #include "iso/blob_field.h"
 #include "iso/lattice.h"
@@ -9,6 +11,7 @@
 #include "texture/texture.h"
 
 bool Wireframe = false;
+bool WideView = false;
 uint32_t ChromeTexture = 0;
 uint32_t BackgroundTexture = 0;
 
@@ -98,7 +101,24 @@ void FitViewport(int32_t Width, int32_t Height, double ViewDegrees)
     glLoadIdentity();
 }
 
-void ResizeViewport(int32_t Width, int32_t Height) { FitViewport(Width, Height, ProgramViewDegrees); }
+double WideViewDegrees(int32_t Width, int32_t Height)
+{
+    // The backdrop is 3.0 x 2.2 units, 2.5 from the eye.
+    const double BackdropHalfWidth = 1.5, BackdropDistance = 2.5;
+    const double Pi = 3.14159265358979323846;
+    const double Aspect = static_cast<double>(Width) / (Height == 0 ? 1 : Height);
+    // A hair inside the edge, so rounding leaves no column of clear colour.
+    const double WidestHalf = BackdropHalfWidth / BackdropDistance * 0.995;
+    if (Aspect * std::tan(ProgramViewDegrees / 2 * Pi / 180) > WidestHalf) {
+        return 2 * std::atan(WidestHalf / Aspect) * 180 / Pi;
+    }
+    return ProgramViewDegrees;
+}
+
+void ResizeViewport(int32_t Width, int32_t Height)
+{
+    FitViewport(Width, Height, WideView ? WideViewDegrees(Width, Height) : ProgramViewDegrees);
+}
 
 void HandleKeys()
 {

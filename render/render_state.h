@@ -31,5 +31,12 @@ void ResizeViewport(int32_t Width, int32_t Height);
 // The same with another vertical view angle; ResizeViewport's is ProgramViewDegrees.
 constexpr double ProgramViewDegrees = 45.0;
 void FitViewport(int32_t Width, int32_t Height, double ViewDegrees);
+// The wide view: the program's 45 degrees where the backdrop fills that,
+// and on a screen wider than the backdrop a narrower angle, so that it
+// reaches every edge and no bars show. The screensaver's view, and the page's.
+double WideViewDegrees(int32_t Width, int32_t Height);
+// When set (before the window is made), ResizeViewport takes the wide view.
+// The program leaves it off; the page and the capture tool's --wide set it.
+extern bool WideView;
 // Applies and clears the option keys E, S, W, keypad minus and plus.
 void HandleKeys();

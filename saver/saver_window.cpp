@@ -3,7 +3,6 @@
 
 #include "saver/saver_window.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "common/short_text.h"
@@ -156,20 +155,7 @@ bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval, const Save
     return true;
 }
 
-void SaverViewport(int32_t Width, int32_t Height)
-{
-    // The backdrop is 3.0 x 2.2 units, 2.5 from the eye.
-    const double BackdropHalfWidth = 1.5, BackdropDistance = 2.5;
-    const double Pi = 3.14159265358979323846;
-    const double Aspect = static_cast<double>(Width) / (Height == 0 ? 1 : Height);
-    double View = ProgramViewDegrees;
-    // A hair inside the edge, so rounding leaves no column of clear colour.
-    const double WidestHalf = BackdropHalfWidth / BackdropDistance * 0.995;
-    if (Aspect * std::tan(ProgramViewDegrees / 2 * Pi / 180) > WidestHalf) {
-        View = 2 * std::atan(WidestHalf / Aspect) * 180 / Pi;
-    }
-    FitViewport(Width, Height, View);
-}
+void SaverViewport(int32_t Width, int32_t Height) { FitViewport(Width, Height, WideViewDegrees(Width, Height)); }
 
 void DestroySaverWindow()
 {

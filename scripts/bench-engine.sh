@@ -7,13 +7,41 @@
 # Linux build's, with the same engine as 32-bit Linux code between them. VTK
 # is timed at its best, with glibc's malloc tuned so that its output arrays
 # are not mapped afresh on every update, and once more with the default
-# malloc. Draws docs/engine-bench.png from the same runs.
-# Extra arguments go to the benchmark (e.g. --benchmark_repetitions=15).
+# malloc. The engine's kernel sets (sse2, avx, avx512: each the processor
+# runs) are timed in the same run against one another, VTK and the
+# reference, and phase by phase in alternating rounds of engine_timing; a
+# set the processor lacks is reported as not run. Draws
+# docs/engine-bench.png from the same runs. Extra arguments go to the
+# benchmark (e.g. --benchmark_repetitions=15).
 #
-#   scripts/bench-engine.sh [--benchmark_NAME=VALUE...]
+#   scripts/bench-engine.sh [--kernels SET] [--benchmark_NAME=VALUE...]
+#
+#   --kernels SET  the kernel set of the engine's figures and plot: sse2,
+#                  avx, avx512 or best (the default: the widest the
+#                  processor runs); the 32-bit builds have no avx512 and
+#                  take best for it
+#   BENCH_CPU      a processor number: every timed program runs on it alone
+#                  (taskset), steadier on a shared machine
 set -euo pipefail
 source "$(dirname "$0")/lib/args.sh"
-args_benchmark_only "$@"
+KERNELS=best
+BENCH_ARGS=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h | --help) args_usage; exit 0 ;;
+    --kernels) args_need "$1" $# "${2-}"; KERNELS="$2"; shift ;;
+    --benchmark_*=*) BENCH_ARGS+=("$1") ;;
+    --benchmark_*) args_fail "$1 needs a value: $1=VALUE" ;;
+    *) args_fail "unknown option: $1" ;;
+  esac
+  shift
+done
+case "$KERNELS" in
+  sse2 | avx | avx512 | best) ;;
+  *) args_fail "--kernels: no kernel set named $KERNELS (sse2, avx, avx512 or best)" ;;
+esac
+PIN=()
+if [ -n "${BENCH_CPU-}" ]; then PIN=(taskset -c "$BENCH_CPU"); fi
 cd "$(dirname "$0")/.."
 
 # The VTK peer and the plot are the benchmarks' own needs, not the tests'.
@@ -32,27 +60,54 @@ TUNED=glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=10737418
 DATA=build/bench/engine-bench.dat
 DEFAULT_DATA=build/bench/engine-bench-default-malloc.dat
 echo "With GLIBC_TUNABLES=$TUNED (VTK at its best):"
-GLIBC_TUNABLES=$TUNED build/bench/bin/engine_bench --benchmark_repetitions=9 \
-  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 --plot-data="$DATA" "$@"
+GLIBC_TUNABLES=$TUNED "${PIN[@]}" build/bench/bin/engine_bench --kernels="$KERNELS" --benchmark_repetitions=9 \
+  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 --plot-data="$DATA" "${BENCH_ARGS[@]}"
 echo
 echo "With glibc's default malloc (the engine and VTK only):"
-build/bench/bin/engine_bench --benchmark_filter='^(Engine|Vtk)/' --benchmark_repetitions=9 \
-  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 --plot-data="$DEFAULT_DATA" "$@" 2>&1 |
-  sed -n '/^Medians/,$p'
+"${PIN[@]}" build/bench/bin/engine_bench --kernels="$KERNELS" --benchmark_filter='^(Engine|Vtk)/' \
+  --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
+  --plot-data="$DEFAULT_DATA" "${BENCH_ARGS[@]}" 2>&1 | sed -n '/^Medians/,$p'
 
 # The same engine and reference, built for Windows and run under Wine, built
 # as 32-bit Linux code (the Windows build's instruction set and calling
 # conventions without Wine), and natively, taking turns five times; each run
 # gives the engine's time and its ratio to the reference of the same run, and
 # the medians are compared.
+# Each kernel set the processor runs, phase by phase, the sets taking turns
+# five times; against AVX (or, without it, SSE2).
 echo
-echo "Windows build under Wine, 32-bit Linux build and the Linux build (engine_timing, medians of 5 runs each):"
+echo "Each kernel set, phase by phase (engine_timing, medians of 5 alternating runs, [lowest-highest run]):"
+SETS=build/bench/engine-timing-kernels.txt
+: >"$SETS"
+for RUN in 1 2 3 4 5; do
+  for SET in sse2 avx avx512; do
+    CODE=0
+    "${PIN[@]}" build/bench/bin/engine_timing 15 --kernels="$SET" >"$SETS.run" || CODE=$?
+    case "$CODE" in
+      0) sed "s/^/$SET /" "$SETS.run" >>"$SETS" ;;
+      3) if [ "$RUN" = 1 ]; then echo "  $(head -n 1 "$SETS.run")"; fi ;;
+      *) echo "engine_timing --kernels=$SET failed ($CODE)" >&2; exit 1 ;;
+    esac
+  done
+done
+rm -f "$SETS.run"
+BASE=avx
+grep -q '^avx size' "$SETS" || BASE=sse2
+awk -v base="$BASE" -v heading="set/$BASE" -f scripts/lib/wasm_native.awk "$SETS"
+
+# The 32-bit builds have no AVX-512 kernels: their comparison takes the
+# widest they have, and so does the native build beside them.
+W32_KERNELS="$KERNELS"
+[ "$W32_KERNELS" = avx512 ] && W32_KERNELS=best
+echo
+echo "Windows build under Wine, 32-bit Linux build and the Linux build (engine_timing --kernels=$W32_KERNELS, medians of 5 runs each):"
 TIMINGS=build/bench/engine-timing.txt
 : >"$TIMINGS"
 for RUN in 1 2 3 4 5; do
-  build/cross/wine-run.sh build/cross/bin/engine_timing.exe 15 | tr -d '\r' | sed 's/^/wine /' >>"$TIMINGS"
-  build/bench32/bin/engine_timing 15 | sed 's/^/linux32 /' >>"$TIMINGS"
-  build/bench/bin/engine_timing 15 | sed 's/^/native /' >>"$TIMINGS"
+  "${PIN[@]}" build/cross/wine-run.sh build/cross/bin/engine_timing.exe 15 --kernels="$W32_KERNELS" | tr -d '\r' |
+    sed 's/^/wine /' >>"$TIMINGS"
+  "${PIN[@]}" build/bench32/bin/engine_timing 15 --kernels="$W32_KERNELS" | sed 's/^/linux32 /' >>"$TIMINGS"
+  "${PIN[@]}" build/bench/bin/engine_timing 15 --kernels="$W32_KERNELS" | sed 's/^/native /' >>"$TIMINGS"
 done
 for SIZE in 25 50; do
   awk -v s="$SIZE" '

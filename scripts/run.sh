@@ -89,16 +89,22 @@ if [ "$WEB" = 1 ]; then
   cmake --preset web -B "$BUILD_DIR" -DGLIMMERAX_TESTS=OFF >/dev/null
   cmake --build "$BUILD_DIR" --target glimmerax glimmerax_portable
   BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
+  # The server's packages and the browser driver, at their pinned versions
+  # (the tests' audits left out); npm installs them once.
+  mkdir -p "$BUILD_DIR/npm"
+  cp tests/web/package.json tests/web/package-lock.json "$BUILD_DIR/npm/"
+  if ! cmp -s tests/web/package-lock.json "$BUILD_DIR/npm/node_modules/.glimmerax-lock.json"; then
+    (cd "$BUILD_DIR/npm" && npm ci --omit=dev --no-audit --no-fund --ignore-scripts --loglevel=error)
+    cp tests/web/package-lock.json "$BUILD_DIR/npm/node_modules/.glimmerax-lock.json"
+  fi
+  export GLIMMERAX_NODE_MODULES="$BUILD_DIR/npm/node_modules"
   if [ "$SHOWN" = 1 ]; then
     exec node scripts/lib/web_server.mjs "$BUILD_DIR/web" "$PORT"
   fi
-  # Headless: the browser tests' driver, at its pinned version, runs the page.
+  # Headless: the browser tests' driver runs the page.
   echo "=== No display: running the page in headless Chromium for ${RUN_SECONDS}s"
-  mkdir -p "$BUILD_DIR/npm"
-  cp tests/web/package.json tests/web/package-lock.json "$BUILD_DIR/npm/"
-  (cd "$BUILD_DIR/npm" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
   [ -n "$SCREENSHOT" ] || SCREENSHOT="$BUILD_DIR/screenshot.png"
-  GLIMMERAX_NODE_MODULES="$BUILD_DIR/npm/node_modules" exec node tests/web/screenshot.mjs "$BUILD_DIR/web" "$RUN_SECONDS" "$SCREENSHOT"
+  exec node tests/web/screenshot.mjs "$BUILD_DIR/web" "$RUN_SECONDS" "$SCREENSHOT"
 fi
 
 if [ "$WINE" = 1 ]; then PRESET=run-cross; else PRESET=run; fi

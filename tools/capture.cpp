@@ -16,6 +16,9 @@
 //   --pictures DIR  where chrome.bmp and background.bmp are (default: the build's)
 //   --keys KEYS     option keys pressed once each, in order, before the
 //                   first frame (E, S, W), as HandleKeys applies them
+//   --wide          the wide view (the screensaver's and the page's full
+//                   screen): on a picture wider than the backdrop the view
+//                   narrows so that it reaches the sides
 //   --help          this text
 //
 // Frame n is drawn with ElapsedTime = MS + n * 1000/60 ms, rounded to the
@@ -182,7 +185,7 @@ bool WriteEncoded(const std::string& Path, int Width, int Height, int64_t Count)
 }
 
 const char Usage[] =
-    "usage: glimmerax_capture [--size WxH] [--time MS] [--seconds S] [--grid N] [--pictures DIR] [--keys ESW] OUTPUT\n"
+    "usage: glimmerax_capture [--size WxH] [--time MS] [--seconds S] [--grid N] [--pictures DIR] [--keys ESW] [--wide] OUTPUT\n"
     "  OUTPUT.png: one frame at --time; .webp .gif .apng: an endless loop; .webm .mp4: a video;\n"
     "  -: raw RGB frames on stdout. Loops and videos start at --time and last --seconds.\n"
     "  --size WxH      picture size, 1..16384 each (default 800x600)\n"
@@ -191,7 +194,8 @@ const char Usage[] =
     "  --frames N      its length in frames instead, 1..216000 (60 a second)\n"
     "  --grid N        GridSize 5..50 (default 25)\n"
     "  --pictures DIR  where chrome.bmp and background.bmp are\n"
-    "  --keys KEYS     option keys pressed once each, in order, before the first frame (E, S, W)\n";
+    "  --keys KEYS     option keys pressed once each, in order, before the first frame (E, S, W)\n"
+    "  --wide          the wide view: a picture wider than the backdrop narrows the view instead of showing bars\n";
 
 // One line naming the argument at fault, then the exit code for bad input.
 int Refuse(const char* Format, const std::string& Argument, const std::string& Value = std::string())
@@ -225,6 +229,10 @@ int main(int argc, char** argv)
         if (Arg == "--help" || Arg == "-h") {
             std::fputs(Usage, stdout);
             return 0;
+        }
+        if (Arg == "--wide") {
+            WideView = true;
+            continue;
         }
         const bool Option = Arg == "--size" || Arg == "--time" || Arg == "--seconds" || Arg == "--frames" ||
                             Arg == "--grid" || Arg == "--pictures" || Arg == "--keys";

@@ -151,6 +151,17 @@ EM_JS(void, WebPictureRestored, (), {
     if (typeof Module['onPictureRestored'] === 'function') Module['onPictureRestored']();
 });
 
+// A lost context takes every object made on it along; emscripten's tables
+// still hold them under their names. This backend is the one that makes
+// GL objects, and it makes them all again: the tables start empty, their
+// names from 1, so nothing piles up however often the context comes back.
+EM_JS(void, WebForgetLostObjects, (), {
+    ['buffers', 'programs', 'framebuffers', 'renderbuffers', 'textures', 'shaders', 'vaos', 'queries'].forEach(function(Name) {
+        if (GL[Name]) GL[Name].length = 0;
+    });
+    GL.counter = Math.max(1, GL.contexts.length);
+});
+
 GLuint Compile(GLenum Type, const char* Source)
 {
     GLuint Shader = emscripten_glCreateShader(Type);
@@ -248,6 +259,7 @@ EM_BOOL OnContextRestored(int EventType, const void* Reserved, void* UserData)
     (void)UserData;
     if (!ContextLost || Program == 0) return EM_TRUE;
     ContextLost = false;
+    WebForgetLostObjects();
     Rebuild();
     WebPictureRestored();
     return EM_TRUE;

@@ -1,7 +1,6 @@
-// The messages area of the browser's host: the canvas's key events and the
-// page's resize events become window messages in the shared queue, while
-// a frame yields; the page's clock, with the test clock that pins the
-// frame time.
+// The messages area of the browser's host: the canvas's key events become
+// window messages in the shared queue, while a frame yields; the page's
+// clock, with the test clock that pins the frame time.
 
 #include <cstring>
 
@@ -23,12 +22,18 @@ EM_JS(int, WebPinnedTime, (), {
     return typeof T === 'number' && T >= 0 && T < 2147483647 ? (T | 0) : -1;
 });
 
+// The page's clock without the time the page held the picture (paused, or
+// WebGL away): the run goes on where it stopped, as if no time had passed.
+EM_JS(double, WebClockNow, (), { return performance.now() - (Module['heldTime'] || 0); });
+
 // The browser's keyCode is the Windows virtual-key code for the keys the
-// program reads; the keypad's plus and minus are told apart by the key's place.
+// program reads; the keypad's plus and minus are told apart by the key's
+// place. A laptop has no keypad: on the page the main row's minus and
+// plus (or equals, the same key) step the grid as the keypad's do.
 WPARAM VirtualKey(const EmscriptenKeyboardEvent& Event)
 {
-    if (strcmp(Event.code, "NumpadAdd") == 0) return VK_ADD;
-    if (strcmp(Event.code, "NumpadSubtract") == 0) return VK_SUBTRACT;
+    if (strcmp(Event.code, "NumpadAdd") == 0 || strcmp(Event.code, "Equal") == 0) return VK_ADD;
+    if (strcmp(Event.code, "NumpadSubtract") == 0 || strcmp(Event.code, "Minus") == 0) return VK_SUBTRACT;
     if (strncmp(Event.code, "Key", 3) == 0 && Event.code[3] >= 'A' && Event.code[3] <= 'Z' && Event.code[4] == 0) {
         return static_cast<WPARAM>(Event.code[3]);
     }
@@ -36,11 +41,24 @@ WPARAM VirtualKey(const EmscriptenKeyboardEvent& Event)
     return Event.keyCode > 0 && Event.keyCode < 256 ? static_cast<WPARAM>(Event.keyCode) : 0;
 }
 
-// Keys the browser keeps for itself (reload, tabs, developer tools) pass on.
+// Keys the browser keeps for itself (reload, tabs, developer tools) pass
+// on, and Tab moves the focus on: the picture never traps the keyboard.
+constexpr WPARAM VkTab = 0x09;
 bool BrowserKey(const EmscriptenKeyboardEvent& Event, WPARAM Key)
 {
-    return Event.ctrlKey || Event.metaKey || (Key >= 0x70 && Key <= 0x7B && Key != VkF10);
+    return Event.ctrlKey || Event.metaKey || Key == VkTab || (Key >= 0x70 && Key <= 0x7B && Key != VkF10);
 }
+
+// The program reads its keys once a frame, after the frame is out; the
+// page's events arrive while a frame yields. A key let go in the same wait
+// as it went down would be up again before any frame read it, so its
+// key-up is held back until a frame has been out since.
+struct HeldKeyUp {
+    bool Held;
+    bool Alt;
+    uint32_t DownAtFrame;  // TheWebSide.FramesPresented when the key went down
+};
+HeldKeyUp KeyUps[256];
 
 EM_BOOL OnKey(int Type, const EmscriptenKeyboardEvent* Event, void* Data)
 {
@@ -49,21 +67,18 @@ EM_BOOL OnKey(int Type, const EmscriptenKeyboardEvent* Event, void* Data)
     if (Window == nullptr) return EM_FALSE;
     WPARAM Key = VirtualKey(*Event);
     if (Key == 0) return EM_FALSE;
-    EmulatedKeyMessage(Window, Key, Type == EMSCRIPTEN_EVENT_KEYDOWN, Event->altKey, Event->repeat);
+    HeldKeyUp& Up = KeyUps[Key];
+    if (Type == EMSCRIPTEN_EVENT_KEYDOWN) {
+        Up.Held = false;
+        Up.DownAtFrame = TheWebSide.FramesPresented;
+        EmulatedKeyMessage(Window, Key, true, Event->altKey, Event->repeat);
+    } else if (Up.DownAtFrame == TheWebSide.FramesPresented) {
+        Up.Held = true;
+        Up.Alt = Event->altKey;
+    } else {
+        EmulatedKeyMessage(Window, Key, false, Event->altKey, false);
+    }
     return BrowserKey(*Event, Key) ? EM_FALSE : EM_TRUE;
-}
-
-EM_BOOL OnResize(int Type, const EmscriptenUiEvent* Event, void* Data)
-{
-    (void)Type;
-    (void)Event;
-    (void)Data;
-    HWND Window = EmulatedWindow();
-    if (Window == nullptr) return EM_FALSE;
-    int Width = 0, Height = 0;
-    HostClientSize(Width, Height);
-    EmulatedPostMessage(Window, WM_SIZE, SizeRestored, SizeParam(Width, Height));
-    return EM_FALSE;
 }
 
 // Every page event the program hears of, registered once as the module
@@ -73,15 +88,24 @@ bool ListenToPage()
 {
     emscripten_set_keydown_callback(WebCanvasTarget, nullptr, EM_FALSE, OnKey);
     emscripten_set_keyup_callback(WebCanvasTarget, nullptr, EM_FALSE, OnKey);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
     return true;
 }
 const bool PageHeard = ListenToPage();
 
 }  // namespace
 
-// The page's events arrive on their own, while a frame yields.
-void HostPollEvents() {}
+// The page's events arrive on their own, while a frame yields; what waits
+// here are the key-ups held back until a frame has read their keys.
+void HostPollEvents()
+{
+    HWND Window = EmulatedWindow();
+    for (int Key = 0; Key < 256; Key++) {
+        HeldKeyUp& Up = KeyUps[Key];
+        if (!Up.Held || Up.DownAtFrame == TheWebSide.FramesPresented) continue;
+        Up.Held = false;
+        if (Window != nullptr) EmulatedKeyMessage(Window, static_cast<WPARAM>(Key), false, Up.Alt, false);
+    }
+}
 
 // Milliseconds of the page's clock, in 32 bits, wrapping as Windows' does.
 DWORD HostTickCount()
@@ -91,5 +115,5 @@ DWORD HostTickCount()
         PinnedTimeRead = true;
     }
     if (PinnedTime >= 0) return TheWebSide.AnyFramePresented ? static_cast<DWORD>(PinnedTime) + 1u : 0u;
-    return static_cast<DWORD>(static_cast<unsigned long long>(emscripten_get_now()));
+    return static_cast<DWORD>(static_cast<unsigned long long>(WebClockNow()));
 }

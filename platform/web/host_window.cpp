@@ -11,6 +11,8 @@
 namespace {
 
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE TheContext;
+// The drawing size the program last heard of, as WM_SIZE.
+int HeardWidth, HeardHeight;
 
 // The page's copy of the title: the tab's title and the caption line above
 // the canvas, which keeps runs of blanks that a tab title collapses.
@@ -47,6 +49,10 @@ EM_JS(void, WebCountFrame, (), { Module['framesPresented'] = (Module['framesPres
 // The test page asks to read frames back after they are shown.
 EM_JS(int, WebKeepsFrames, (), { return Module['keepFrames'] ? 1 : 0; });
 
+// The page sizes the drawing to the picture's place on the screen; a page
+// that does not keeps the size the program asks for.
+EM_JS(int, WebPageSizesCanvas, (), { return Module['sizesCanvas'] ? 1 : 0; });
+
 // A frame yields to the browser here: by default until the next display
 // refresh, as a browser presents; with Module.unpaced, at once.
 EM_ASYNC_JS(void, WebYieldFrame, (), {
@@ -59,9 +65,34 @@ EM_ASYNC_JS(void, WebYieldFrame, (), {
     } else {
         await new Promise(function(Resume) { requestAnimationFrame(function() { Resume(); }); });
     }
-    // The page holds the loop (a lost WebGL context) until it can draw again.
-    while (Module['drawingHeld']) await Module['drawingHeld'];
+    // The page holds the loop (paused, or WebGL away) until it can draw
+    // again; the clock leaves that time out.
+    var HeldFrom = 0;
+    while (Module['drawingHeld']) {
+        if (!HeldFrom) HeldFrom = performance.now();
+        await Module['drawingHeld'];
+    }
+    if (HeldFrom) Module['heldTime'] = (Module['heldTime'] || 0) + performance.now() - HeldFrom;
 });
+
+// The start-up gives way to the page once, where the window is shown and
+// the renderer's set-up comes next: a visitor's browser is never held up
+// for the whole start at once.
+EM_ASYNC_JS(void, WebYieldTask, (), {
+    await new Promise(function(Resume) { setTimeout(Resume, 0); });
+});
+
+// The program hears of a new drawing size as Windows tells it, by WM_SIZE.
+void TellSize()
+{
+    int Width = 0, Height = 0;
+    HostClientSize(Width, Height);
+    HWND Window = EmulatedWindow();
+    if (Window == nullptr || (Width == HeardWidth && Height == HeardHeight)) return;
+    HeardWidth = Width;
+    HeardHeight = Height;
+    EmulatedPostMessage(Window, WM_SIZE, SizeRestored, SizeParam(Width, Height));
+}
 
 }  // namespace
 
@@ -70,13 +101,16 @@ bool HostOpenDisplay() { return true; }
 
 void HostCloseDisplay() {}
 
-// The surface is the page's canvas; the requested size becomes its drawing
-// size (the page scales it to fit, keeping its aspect). Place, frame and
-// a parent window mean nothing on a page.
+// The surface is the page's canvas. The page gives it the size it takes on
+// the screen, in device pixels; otherwise the requested size becomes its
+// drawing size. Place, frame and a parent window mean nothing on a page.
 bool HostCreateSurface(const EmulatedSurface& Surface)
 {
     if (!WebCanvasExists()) return false;
-    emscripten_set_canvas_element_size(WebCanvasTarget, Surface.Width, Surface.Height);
+    if (!WebPageSizesCanvas()) emscripten_set_canvas_element_size(WebCanvasTarget, Surface.Width, Surface.Height);
+    // The program sets its projection for the size it asked for.
+    HeardWidth = Surface.Width;
+    HeardHeight = Surface.Height;
     WebShowCanvas(0);
     WebSetTitle(Surface.Title);
     return true;
@@ -93,7 +127,9 @@ bool HostSetPixelFormat(const EmulatedPixelFormat& Format)
 }
 
 // RGBA colour, double-buffered; WebGL gives 24 depth bits or more, never
-// fewer than the 16 asked for.
+// fewer than the 16 asked for. The page makes the context with these same
+// attributes before the program starts (to learn whether there is WebGL at
+// all), and the browser hands that one over here.
 bool HostCreateContext(const EmulatedPixelFormat& Format)
 {
     EmscriptenWebGLContextAttributes Attributes;
@@ -105,6 +141,9 @@ bool HostCreateContext(const EmulatedPixelFormat& Format)
     Attributes.preserveDrawingBuffer = WebKeepsFrames() ? EM_TRUE : EM_FALSE;
     Attributes.majorVersion = 1;
     Attributes.minorVersion = 0;
+    // WebGL 1 as it comes is all the GL layer uses: switching on every
+    // extension the browser has costs the start a tenth of a second.
+    Attributes.enableExtensionsByDefault = EM_FALSE;
     TheContext = emscripten_webgl_create_context(WebCanvasTarget, &Attributes);
     if (TheContext <= 0) {
         TheContext = 0;
@@ -131,15 +170,26 @@ void HostDeleteContext()
 }
 
 // The browser shows what was drawn once the page's script gives way, so
-// presenting is where the frame loop lets the page run.
+// presenting is where the frame loop lets the page run; the page may have
+// resized the drawing meanwhile.
 void HostPresent()
 {
     TheWebSide.AnyFramePresented = true;
+    TheWebSide.FramesPresented++;
     WebCountFrame();
     WebYieldFrame();
+    TellSize();
 }
 
-void HostShowSurface(bool Shown) { WebShowCanvas(Shown ? 1 : 0); }
+// Shown, the window's size goes in behind the program's own projection
+// for the size it asked for, as a resize does.
+void HostShowSurface(bool Shown)
+{
+    WebShowCanvas(Shown ? 1 : 0);
+    if (!Shown) return;
+    TellSize();
+    WebYieldTask();
+}
 
 void HostClientSize(int& Width, int& Height)
 {

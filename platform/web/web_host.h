@@ -10,24 +10,32 @@
 //    the cursor over the canvas.
 //  - A WebGL 1 context (RGBA, a depth buffer when asked for), with the GL
 //    1.1 and GLU layer (gl_layer, gl_webgl) on it.
-//  - Keys on the canvas as virtual keys; the browser's own keys (Ctrl and
-//    Meta combinations, function keys but F10) still reach the browser.
+//  - Keys on the canvas as virtual keys, the main row's minus and plus as
+//    the keypad's; the browser's own keys (Ctrl and Meta combinations,
+//    function keys but F10) and Tab still reach the browser. A key-up is
+//    held back until a frame has been out since its key went down.
+//  - The drawing size the page gives the canvas (its CSS size in device
+//    pixels), told as WM_SIZE after each frame and when shown.
 //  - A frame yields to the browser in SwapBuffers (paced by the display's
-//    refresh, or not with Module.unpaced); the test clock of
-//    Module.pinnedTime; frames counted in Module.framesPresented.
+//    refresh, or not with Module.unpaced), and held while the page holds
+//    the drawing (Module.drawingHeld: paused, WebGL away), the clock
+//    leaving that time out; the test clock of Module.pinnedTime; frames
+//    counted in Module.framesPresented.
 //  - Message boxes in the page's own dialog, kept in Module.boxes; the end
 //    of the run on the page (Module.exitCode, the ended state).
 // Missing features:
 //  - No mouse messages, no WM_ACTIVATE, no WM_CLOSE: the page cannot be
 //    closed from inside.
-//  - WM_SIZE only as restored, with the canvas's drawing size, on the
-//    window's resize event: never minimised or maximised.
+//  - WM_SIZE only as restored, with the canvas's drawing size: never
+//    minimised or maximised.
 //  - No saver or settings area: a page has no idle screen to fill, so the
 //    browser builds no screensaver.
 //  - A window cannot be placed, raised or framed.
 //
 // Each area's file (host_<area>.cpp) defines its area's hooks and nothing
 // else outside itself; what two areas share is the side's state below.
+
+#include <cstdint>
 
 #include <emscripten.h>
 
@@ -40,6 +48,9 @@ struct WebSide {
     // Set by the window area once the first frame is out: the test clock
     // of the messages area moves on from then.
     bool AnyFramePresented;
+    // Frames out so far, counted by the window area: the messages area holds
+    // a key-up back until a frame has been out since its key went down.
+    uint32_t FramesPresented;
 };
 inline WebSide TheWebSide;
 

@@ -9,6 +9,15 @@
 # runs take turns, so each pair ran under the same load).
 #
 #   awk -f wasm_native.awk TIMINGS
+#
+# -v base=BUILD takes another build as the reference (bench-engine.sh's
+# kernel sets against AVX), and -v heading=TEXT names the ratio in the
+# headings ("wasm/native" by default).
+
+BEGIN {
+  if (base == "") base = "native"
+  if (heading == "") heading = "wasm/native"
+}
 
 function median(v, n,   i, j, t, w) {
   for (i = 1; i <= n; i++) w[i] = v[i]
@@ -27,7 +36,7 @@ $2 == "size" && $4 == "phases_us" && $5 == "field" && $7 == "store" && $9 == "po
 
 # "ratio [low-high]" of build b against native for one size and part.
 function cell(b, s, part,   kb, kn, m, i, r, low, high, wv, nv) {
-  kb = b SUBSEP s SUBSEP part; kn = "native" SUBSEP s SUBSEP part
+  kb = b SUBSEP s SUBSEP part; kn = base SUBSEP s SUBSEP part
   if (!n[kb] || !n[kn]) return sprintf("%-18s", "-")
   for (i = 1; i <= n[kb]; i++) wv[i] = v[kb, i]
   for (i = 1; i <= n[kn]; i++) nv[i] = v[kn, i]
@@ -48,18 +57,18 @@ function micros(b, s, part,   k, i, x) {
 }
 
 END {
-  if (!("native" in builds)) { print "wasm_native.awk: no native lines" > "/dev/stderr"; exit 1 }
+  if (!(base in builds)) { print "wasm_native.awk: no " base " lines" > "/dev/stderr"; exit 1 }
   count = 0
-  for (b in builds) if (b != "native") order[++count] = b
+  for (b in builds) if (b != base) order[++count] = b
   for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++) if (order[j] < order[i]) { t = order[i]; order[i] = order[j]; order[j] = t }
   sc = 0
   for (s in sizes) size[++sc] = s + 0
   for (i = 1; i <= sc; i++) for (j = i + 1; j <= sc; j++) if (size[j] < size[i]) { t = size[i]; size[i] = size[j]; size[j] = t }
   for (z = 1; z <= sc; z++) {
     s = size[z]
-    printf "%-32s %-18s%-18s%-18s%s\n", sprintf("GridSize %d: wasm/native", s), "total", "field", "store", "polygonize"
-    printf "  %-30s %s%s%s%s\n", "native (medians)", micros("native", s, "total"), micros("native", s, "field"),
-      micros("native", s, "store"), micros("native", s, "polygonize")
+    printf "%-32s %-18s%-18s%-18s%s\n", sprintf("GridSize %d: %s", s, heading), "total", "field", "store", "polygonize"
+    printf "  %-30s %s%s%s%s\n", base " (medians)", micros(base, s, "total"), micros(base, s, "field"),
+      micros(base, s, "store"), micros(base, s, "polygonize")
     for (i = 1; i <= count; i++) {
       b = order[i]
       printf "  %-30s %s%s%s%s\n", b, cell(b, s, "total"), cell(b, s, "field"), cell(b, s, "store"), cell(b, s, "polygonize")

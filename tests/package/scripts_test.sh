@@ -87,6 +87,8 @@ run.sh --screenshot
 run.sh --build-dir
 package.sh --out
 bench-engine.sh --benchmark_filter
+bench-engine.sh --kernels
+bench-web.sh --kernels
 bench-frame.sh --benchmark_filter
 bench-saver.sh --seconds
 bench-saver.sh --delay
@@ -109,6 +111,8 @@ soak.sh|./no-such-build 60|no-such-build
 soak.sh|. 1.5|1.5
 soak.sh|. 60 extra|extra
 test.sh|native|native
+bench-engine.sh|--kernels avx2|avx2
+bench-web.sh|--kernels AVX|AVX
 bench-saver.sh|--rounds 0|--rounds
 bench-saver.sh|--delay soon|soon
 VALUES

@@ -2,6 +2,7 @@
 # The capture tool from outside: the same time and size give the same bytes,
 # twice over, for a frame and for a loop; a video holds 60 frames a second;
 # a GIF loop is made; a PNG is compressed; a relative OUTPUT is the caller's;
+# --wide reaches the sides of a wide picture;
 # --help answers; bad input is refused with one line naming the argument.
 #   capture_test.sh CAPTURE_TOOL
 set -euo pipefail
@@ -17,6 +18,18 @@ cmp -s "$WORK/a.png" "$WORK/b.png" || fail "two frames at the same time and size
 "$CAPTURE" --size 320x240 --time 4338 "$WORK/c.png"
 if cmp -s "$WORK/a.png" "$WORK/c.png"; then fail "frames 17 ms apart are the same"; fi
 [ "$(identify -format '%wx%h' "$WORK/a.png")" = 320x240 ] || fail "the frame is not 320x240"
+
+# The wide view: on a 16:9 picture the program's view leaves black columns
+# at the sides, --wide reaches them; on 4:3 the two are the same bytes.
+"$CAPTURE" --size 320x180 --time 4321 "$WORK/narrow.png"
+"$CAPTURE" --size 320x180 --time 4321 --wide "$WORK/wide.png"
+"$CAPTURE" --size 320x240 --time 4321 --wide "$WORK/wide43.png"
+edge() { convert "$1" -crop "1x180+$2+0" +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:; }
+[ "$(edge "$WORK/narrow.png" 0)" = 0 ] || fail "the program's view on 16:9 has no black column at the left"
+for X in 0 319; do
+  [ "$(edge "$WORK/wide.png" "$X")" != 0 ] || fail "--wide leaves a black column at x=$X"
+done
+cmp -s "$WORK/a.png" "$WORK/wide43.png" || fail "--wide changes a 4:3 picture"
 
 # Option keys: W changes the look, W twice gives it back, bit for bit.
 "$CAPTURE" --size 320x240 --time 4321 --keys W "$WORK/w.png"

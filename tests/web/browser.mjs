@@ -45,26 +45,9 @@ export async function launch(ExtraArgs = []) {
   return Browser;
 }
 
-// Opens the page with the test hooks set before its scripts run.
-export async function open(Browser, Url, Hooks = {}) {
-  const Page = await Browser.newPage();
-  await Page.setViewport({ width: 900, height: 760 });
-  Page.on('pageerror', (Error) => console.log(`page error: ${Error.message}`));
-  Page.on('console', (Message) => { if (process.env.GLIMMERAX_PAGE_LOG) console.log(`page: ${Message.text()}`); });
-  await Page.evaluateOnNewDocument((Hooks) => { window.glimmeraxTest = Hooks; }, Hooks);
-  // A machine so loaded that the browser takes slowFrames ms to come back
-  // for the next frame, handling the input that waits meanwhile.
-  if (Hooks.slowFrames) {
-    await Page.evaluateOnNewDocument((Delay) => {
-      const Request = window.requestAnimationFrame.bind(window);
-      window.requestAnimationFrame = (Callback) => Request(() => setTimeout(() => Callback(performance.now()), Delay));
-    }, Hooks.slowFrames);
-  }
-  // A browser without WebAssembly SIMD, as the page's probe sees one.
-  if (Hooks.withoutSimd) await Page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
-  await Page.goto(Url, { waitUntil: 'load' });
-  return Page;
-}
+// Opens the page with the test hooks set before its scripts run, in a
+// desktop window's viewport.
+export const open = (Browser, Url, Hooks = {}) => openView(Browser, Url, { width: 900, height: 760 }, Hooks);
 
 export const title = (Page) => Page.evaluate(() => document.getElementById('caption').textContent);
 export const state = (Page) => Page.evaluate(() => document.body.dataset.state);
@@ -81,11 +64,10 @@ export async function waitFor(What, Test, Seconds = 60) {
   throw new Error(`timed out waiting for ${What}`);
 }
 
-// A key is read once per frame, after the frame is shown and the messages
-// waiting then are handled: a press whose key-up comes with its key-down is
-// lost, as when a loaded machine's frame outlasts the press. So it is held
-// about 100 ms, as a person presses it, and on until two more frames have
-// been shown after the page took the key-down, unless the demo stopped.
+// A key is read once per frame, after the frame is shown; the page holds a
+// key-up back until a frame has read its key. A press is held about 100 ms,
+// as a person presses it, and on until two more frames have been shown
+// after the page took the key-down, unless the demo stopped.
 export async function press(Page, Key) {
   await Page.keyboard.down(Key);
   const Shown = await frames(Page);
@@ -137,15 +119,43 @@ async function picture(Page, Png) {
   return { width: Encoded.width, height: Encoded.height, data: Buffer.from(Encoded.data, 'base64') };
 }
 
-// A phone as the page sees one: a touch screen, a mobile viewport.
-export async function openPhone(Browser, Url, Width, Height, Hooks = {}) {
+// The page in a viewport of its own: Width x Height CSS pixels at Ratio
+// device pixels each, a phone's touch screen or not; Media are the media
+// features the page is to see (prefers-reduced-motion, ...).
+export async function openView(Browser, Url, View, Hooks = {}, Media = []) {
   const Page = await Browser.newPage();
-  await Page.setViewport({ width: Width, height: Height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  await Page.setViewport({ width: View.width, height: View.height, isMobile: !!View.phone, hasTouch: !!View.phone, deviceScaleFactor: View.ratio || 1 });
+  if (Media.length) await Page.emulateMediaFeatures(Media);
   Page.on('pageerror', (Error) => console.log(`page error: ${Error.message}`));
   Page.on('console', (Message) => { if (process.env.GLIMMERAX_PAGE_LOG) console.log(`page: ${Message.text()}`); });
   await Page.evaluateOnNewDocument((Hooks) => { window.glimmeraxTest = Hooks; }, Hooks);
+  // A machine so loaded that the browser takes slowFrames ms to come back
+  // for the next frame, handling the input that waits meanwhile.
+  if (Hooks.slowFrames) {
+    await Page.evaluateOnNewDocument((Delay) => {
+      const Request = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (Callback) => Request(() => setTimeout(() => Callback(performance.now()), Delay));
+    }, Hooks.slowFrames);
+  }
+  // A browser without WebAssembly SIMD, as the page's probe sees one.
+  if (Hooks.withoutSimd) await Page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
+  // A browser without WebAssembly at all.
+  if (Hooks.withoutWasm) await Page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  if (Hooks.withoutScript) await Page.setJavaScriptEnabled(false);
   await Page.goto(Url, { waitUntil: 'load' });
   return Page;
+}
+
+// A phone as the page sees one: a touch screen, a mobile viewport.
+export const openPhone = (Browser, Url, Width, Height, Hooks = {}) =>
+  openView(Browser, Url, { width: Width, height: Height, phone: true, ratio: 2 }, Hooks);
+
+// Where a test saves what it looked at, when asked to (GLIMMERAX_SHOTS=DIR).
+export async function saveShot(Page, Name) {
+  const Folder = process.env.GLIMMERAX_SHOTS;
+  if (!Folder) return;
+  fs.mkdirSync(Folder, { recursive: true });
+  await Page.screenshot({ path: path.join(Folder, `${Name}.png`), fullPage: true });
 }
 
 // The built folder served as a host that gets one file wrong. Fault is

@@ -2,15 +2,16 @@
 //   node browser_test.mjs CASE WEB_DIR [CAPTURE_TOOL]
 // start, grid_bounds, looks, offline, escape, missing_picture, no_webgl, frame_matches_capture,
 // portable_frame_matches_capture, portable_offline, keys_on_slow_frames,
-// touch_controls, fits_viewport, full_screen, context_loss, loading_failures, start_again, hidden_tab_rate,
-// address.
+// touch_controls, viewports, full_screen, context_loss, context_cycles, loading_failures, start_again,
+// hidden_tab_rate, address, keyboard, pause, audit.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { serve, serveWithFault, launch, open, openPhone, title, state, frames, waitFor, press, pressUntil, loadedModule, pixels, decodePng } from './browser.mjs';
+import { createRequire } from 'node:module';
+import { serve, serveWithFault, launch, open, openPhone, openView, saveShot, title, state, frames, waitFor, press, pressUntil, loadedModule, pixels, decodePng } from './browser.mjs';
 
 const [Case, WebDir, CaptureTool] = process.argv.slice(2);
 const TitlePattern = /^Glimmerax by Tessevan {3}\[(\d+) FPS\] {5}GridSize=(\d+)$/;
@@ -207,8 +208,8 @@ const Cases = {
     await waitForGrid(Page, 25);
     for (let Size = 24; Size >= 5; Size--) await stepGrid(Page, 'NumpadSubtract', Size);
     await pressAtBound(Page, 'NumpadSubtract', 5, 'keypad minus stops at 5');
-    // The main keyboard's minus is another key and does nothing.
-    await press(Page, 'Minus');
+    // The main row's minus steps as the keypad's does, and stops there too.
+    await pressAtBound(Page, 'Minus', 5, 'main-row minus stops at 5');
     for (let Size = 6; Size <= 50; Size++) await stepGrid(Page, 'NumpadAdd', Size);
     await pressAtBound(Page, 'NumpadAdd', 50, 'keypad plus stops at 50');
   },
@@ -234,31 +235,36 @@ const Cases = {
     check(Back.over === 0, `W, S and E again give the starting picture back (${(Back.over * 100).toFixed(3)}% differ)`);
   },
 
-  // A browser without WebGL: the program's own boxes say why it cannot
-  // run (the release steps' first, as on Windows), then it returns with 2,
-  // a failed window set-up, and the page keeps saying what is missing.
+  // A browser that cannot run the demo: one plain sentence of what it
+  // lacks and what to do; no program starts, so no program boxes and no
+  // button that could only fail. Without JavaScript, the noscript sentence.
   async no_webgl(Url) {
-    const Browser = await launch(['--disable-webgl']);
-    try {
-      const Page = await open(Browser, Url);
-      for (;;) {
-        await waitFor('a box', () => Page.evaluate(() => !document.getElementById('box').hidden || document.body.dataset.state === 'ended'), 30);
-        if ((await state(Page)) === 'ended') break;
-        const Shown = await Page.evaluate(() => Module.boxes.length);
-        await Page.click('#box-ok');
-        await waitFor('the next step', () => Page.evaluate((Shown) =>
-          Module.boxes.length > Shown || document.body.dataset.state === 'ended', Shown), 10);
+    const Cases = [
+      { name: 'no WebGL', args: ['--disable-webgl'], hooks: {}, says: /no WebGL.*settings, or try another browser\.$/ },
+      { name: 'no WebAssembly', args: [], hooks: { withoutWasm: true }, says: /no WebAssembly\. A current .* has it\.$/ },
+      { name: 'no JavaScript', args: [], hooks: { withoutScript: true }, says: /JavaScript, which this browser has switched off/ },
+    ];
+    for (const Case of Cases) {
+      const Browser = await launch(Case.args);
+      try {
+        const Page = await open(Browser, Url, Case.hooks);
+        const Seen = () => Page.evaluate(() => ({
+          text: document.getElementById('status').innerText.trim(),
+          state: document.body.dataset.state,
+          buttons: document.querySelectorAll('#status button').length,
+          program: !!document.querySelector('script[data-url]'),
+          boxes: (window.Module && Module.boxes) ? Module.boxes.length : 0,
+        }));
+        const Said = await waitFor(`the sentence for ${Case.name}`, async () => { const S = await Seen(); return Case.says.test(S.text) && S; }, 20)
+          .catch(async () => { throw new Error(`${Case.name}: ${JSON.stringify(await Seen())}`); });
+        console.log(`${Case.name}: "${Said.text}"`);
+        check(Said.buttons === 0 && Said.boxes === 0 && !Said.program, `${Case.name}: ${JSON.stringify(Said)}`);
+        if (!Case.hooks.withoutScript) check(Said.state === 'failed', `${Case.name}: state ${Said.state}`);
+        check(!/Loading/.test(Said.text), `${Case.name}: still says Loading`);
+        await saveShot(Page, `unsupported-${Case.name.replace(/ /g, '-')}`);
+      } finally {
+        await Browser.close();
       }
-      const Boxes = await Page.evaluate(() => Module.boxes);
-      const Last = Boxes[Boxes.length - 1];
-      check(Last.caption === 'Error' && Last.text === 'Unable to create an OpenGL rendering context', `last box ${JSON.stringify(Last)}`);
-      const Code = await Page.evaluate(() => Module.exitCode);
-      check(Code === 2, `exit code ${Code}, expected 2`);
-      const Status = await Page.evaluate(() => document.getElementById('status').textContent);
-      check(/no WebAssembly or WebGL/.test(Status) && /ended/.test(Status), `status: ${Status}`);
-      console.log(`boxes: ${Boxes.map((B) => `${B.caption}: ${B.text}`).join(' | ')}`);
-    } finally {
-      await Browser.close();
     }
   },
 
@@ -319,7 +325,7 @@ const Cases = {
       { name: 'wireframe, chrome', keys: 'W', over: 0.005, mean: 0.6 },
     ];
     const Folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmerax-capture-'));
-    const Page = await open(Browser, Url, { pinnedTime: 2700, keepFrames: true, ...Hooks });
+    const Page = await open(Browser, Url, { pinnedTime: 2700, keepFrames: true, fixedDrawing: true, ...Hooks });
     await Running(Page);
     await checkModule(Page, Wanted);
     let Pressed = '';
@@ -423,52 +429,123 @@ const Cases = {
     check((await Page.evaluate(() => Module.exitCode)) === 0, 'End exits with 0');
   },
 
-  // Phones both ways and a desktop window: the picture and every button
-  // inside the viewport, nothing to scroll, 4:3 kept, the help for the device.
-  async fits_viewport(Url, Browser) {
+  // Phones both ways at 2 and 3 device pixels, a tablet, a laptop, a large
+  // HiDPI screen, a phone on its side with its bars, and 400 % zoom (a
+  // 1280 x 800 window seen as 320 x 200): the drawing has the picture's
+  // size in device pixels, the picture keeps 4:3 and fills the window one
+  // way where it fits, the title line shows at least one line, every part
+  // of the page is inside the viewport or reached by scrolling, and the
+  // help speaks of what the device has.
+  async viewports(Url, Browser) {
     const Views = [
-      { name: 'phone upright', width: 390, height: 844, phone: true, layout: 'below', help: 'touch-help' },
-      { name: 'phone on its side', width: 844, height: 390, phone: true, layout: 'side', help: 'touch-help' },
-      { name: 'desktop', width: 900, height: 760, phone: false, layout: 'below', help: 'keys-help' },
+      { name: 'phone upright, 3x', width: 390, height: 844, ratio: 3, phone: true, layout: 'below', fits: true },
+      { name: 'phone on its side, 3x', width: 844, height: 390, ratio: 3, phone: true, layout: 'side', fits: true },
+      { name: 'phone upright, 2x', width: 360, height: 780, ratio: 2, phone: true, layout: 'below', fits: true },
+      { name: 'phone on its side, 2x', width: 780, height: 360, ratio: 2, phone: true, layout: 'side', fits: true },
+      { name: 'tablet, 2x', width: 768, height: 1024, ratio: 2, phone: true, layout: 'below', fits: true },
+      { name: 'laptop', width: 1366, height: 768, ratio: 1, layout: 'side', fits: true },
+      { name: 'large screen, 2x', width: 2560, height: 1440, ratio: 2, layout: 'side', fits: true },
+      { name: 'phone on its side with bars', width: 844, height: 300, ratio: 3, phone: true, layout: 'side', fits: false },
+      { name: '400 % zoom', width: 320, height: 200, ratio: 4, layout: 'below', fits: false },
     ];
+    const Failed = [];
     for (const View of Views) {
-      const Page = View.phone ? await openPhone(Browser, Url, View.width, View.height) : await open(Browser, Url);
-      if (!View.phone) await Page.setViewport({ width: View.width, height: View.height });
+      const Page = await openView(Browser, Url, View);
       await Running(Page);
-      await waitFor(`the ${View.layout} layout`, () => Page.evaluate(() => document.body.dataset.layout), 10);
-      const L = await layoutOf(Page);
-      console.log(`${View.name}: picture ${L.canvas.width.toFixed(0)}x${L.canvas.height.toFixed(0)} at ${L.canvas.left.toFixed(0)},${L.canvas.top.toFixed(0)}, ${L.layout} layout`);
-      check(!L.scrolls, `${View.name}: the page scrolls`);
-      check(inside(L.canvas, L.viewport), `${View.name}: the picture leaves the viewport: ${JSON.stringify(L.canvas)}`);
-      check(Math.abs(L.canvas.width / L.canvas.height - 4 / 3) < 0.01, `${View.name}: aspect ${L.canvas.width}/${L.canvas.height}`);
-      check(L.layout === View.layout, `${View.name}: layout ${L.layout}`);
-      check(L.help.join() === View.help, `${View.name}: help ${L.help}`);
-      for (const B of L.buttons) check(inside(B, L.viewport), `${View.name}: button ${B.id} outside: ${JSON.stringify(B)}`);
-      // The picture fills the viewport one way (or has its full size).
+      const Fitted = () => Page.evaluate(() => {
+        const C = document.getElementById('canvas'), R = C.getBoundingClientRect();
+        return Math.abs(C.width - Math.round(R.width * devicePixelRatio)) <= 1 && Math.abs(C.height - Math.round(R.height * devicePixelRatio)) <= 1;
+      });
+      await waitFor(`${View.name}: the drawing sized`, Fitted, 10).catch(() => {});
+      const L = await Page.evaluate(() => {
+        const Rect = (E) => { const R = E.getBoundingClientRect(); return { left: R.left + scrollX, top: R.top + scrollY, right: R.right + scrollX, bottom: R.bottom + scrollY, width: R.width, height: R.height }; };
+        const Root = document.scrollingElement, C = document.getElementById('canvas'), Caption = document.getElementById('caption');
+        const Parts = [C, Caption, ...document.querySelectorAll('#controls button:not([hidden]), #keys, #note')].filter((E) => E.offsetParent !== null);
+        return {
+          viewport: { width: innerWidth, height: innerHeight }, ratio: devicePixelRatio,
+          page: { width: Root.scrollWidth, height: Root.scrollHeight },
+          scrollable: getComputedStyle(document.body).overflowY !== 'hidden' && getComputedStyle(document.documentElement).overflowY !== 'hidden',
+          canvas: Rect(C), drawing: { width: C.width, height: C.height },
+          caption: { ...Rect(Caption), line: parseFloat(getComputedStyle(Caption).lineHeight) },
+          parts: Parts.map((E) => ({ id: E.id || E.className, ...Rect(E) })),
+          layout: document.body.dataset.layout,
+          help: [...document.querySelectorAll('#keys > span')].filter((E) => E.offsetParent !== null).map((E) => E.className).join(),
+        };
+      });
+      const Problems = [];
+      // The help for the device: tapping on a touch screen, keys elsewhere.
+      if (L.help !== (View.phone ? 'touch-help' : 'keys-help')) Problems.push(`help ${L.help}`);
+      const Wanted = { width: Math.round(L.canvas.width * L.ratio), height: Math.round(L.canvas.height * L.ratio) };
+      if (Math.abs(L.drawing.width - Wanted.width) > 1 || Math.abs(L.drawing.height - Wanted.height) > 1) {
+        Problems.push(`drawing ${L.drawing.width}x${L.drawing.height}, shown at ${Wanted.width}x${Wanted.height} device pixels`);
+      }
+      if (Math.abs(L.canvas.width / L.canvas.height - 4 / 3) > 0.01) Problems.push(`aspect ${L.canvas.width}/${L.canvas.height}`);
+      if (L.layout !== View.layout) Problems.push(`layout ${L.layout}`);
+      if (L.caption.height < L.caption.line - 0.5 || L.caption.top < -0.5) Problems.push(`title line ${JSON.stringify(L.caption)}`);
+      if (L.page.width > L.viewport.width + 0.5) Problems.push(`${L.page.width - L.viewport.width} px to scroll sideways`);
+      for (const P of L.parts) {
+        if (P.left < -0.5 || P.top < -0.5 || P.right > L.page.width + 0.5 || P.bottom > L.page.height + 0.5) Problems.push(`${P.id} cut off: ${JSON.stringify(P)}`);
+      }
+      if (L.page.height > L.viewport.height + 0.5 && !L.scrollable) Problems.push('taller than the window, and no scrolling');
       const Share = Math.max(L.canvas.width / L.viewport.width, L.canvas.height / L.viewport.height);
-      check(Share > 0.8 || L.canvas.width >= 799, `${View.name}: a picture of ${L.canvas.width}x${L.canvas.height} only`);
+      if (View.fits) {
+        if (L.page.height > L.viewport.height + 0.5) Problems.push(`scrolls: ${L.page.height} px of ${L.viewport.height}`);
+        if (Share < 0.6) Problems.push(`a picture of ${L.canvas.width}x${L.canvas.height} only`);
+      }
+      console.log(`${View.name}: picture ${L.canvas.width.toFixed(0)}x${L.canvas.height.toFixed(0)} CSS px, drawing ${L.drawing.width}x${L.drawing.height}, ` +
+        `${L.layout} layout, page ${L.page.width}x${L.page.height} in ${L.viewport.width}x${L.viewport.height}${Problems.length ? ': ' + Problems.join('; ') : ''}`);
+      if (Problems.length) Failed.push(View.name);
+      await saveShot(Page, `viewport-${View.name.replace(/[^a-z0-9]+/gi, '-')}`);
       await Page.close();
     }
+    check(Failed.length === 0, `views at fault: ${Failed.join(', ')}`);
   },
 
-  // The button enters full screen and leaves it; the picture keeps 4:3.
+  // Full screen on a 1920 x 1080 screen: the picture is the whole screen,
+  // its drawing every device pixel of it, with no black column or row at
+  // any edge, and the frame is the capture tool's wide view. The button
+  // leaves it again and the keys still reach the program.
   async full_screen(Url, Browser) {
-    const Page = await open(Browser, Url);
+    check(CaptureTool, 'needs the capture tool of the native build');
+    const Page = await openView(Browser, Url, { width: 1920, height: 1080 }, { pinnedTime: 2700, keepFrames: true });
     await Running(Page);
     const Full = () => Page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
     await Page.click('#full-screen');
     await waitFor('full screen', async () => (await Full()) === 'app', 10);
-    await waitFor('the picture refitted', () => Page.evaluate(() => {
-      const R = document.getElementById('canvas').getBoundingClientRect();
-      return Math.abs(R.width / R.height - 4 / 3) < 0.01 && R.bottom <= innerHeight + 0.5 && R.right <= innerWidth + 0.5;
+    await waitFor('the drawing the size of the screen', () => Page.evaluate(() => {
+      const C = document.getElementById('canvas'), R = C.getBoundingClientRect();
+      return R.left === 0 && R.top === 0 && R.width === innerWidth && R.height === innerHeight && C.width === innerWidth && C.height === innerHeight;
     }), 10);
     // The element is full screen before the browser tells the page so.
     await waitFor('the button to offer to leave', async () => /Leave/.test(await Page.$eval('#full-screen', (B) => B.textContent)), 10);
+    const Folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmerax-capture-'));
+    const Png = path.join(Folder, 'frame.png');
+    const Captured = spawnSync(CaptureTool, ['--size', '1920x1080', '--wide', '--time', '2700', Png], { encoding: 'utf8' });
+    check(Captured.status === 0, `capture tool: ${Captured.stderr}`);
+    const Mesa = rgbOf(await decodePng(Page, fs.readFileSync(Png).toString('base64')));
+    fs.rmSync(Folder, { recursive: true, force: true });
+    let Web, Difference;
+    await waitFor('the wide frame', async () => {
+      Web = await settledFrame(Page);
+      Difference = compare(Mesa, Web, 48);
+      return Web.width === 1920 && Difference.over <= 0.0002 && Difference.mean <= 0.3;
+    }, 60).catch(() => {});
+    console.log(`full screen: ${Web.width}x${Web.height}, ${(Difference.over * 100).toFixed(3)}% of pixels off by more than 48, mean ${Difference.mean.toFixed(3)}`);
+    check(Web.width === 1920 && Web.height === 1080, `a drawing of ${Web.width}x${Web.height}`);
+    check(Difference.over <= 0.0002 && Difference.mean <= 0.3, "the frame is not the capture tool's wide view");
+    // Every edge: no pixel there is the clear colour.
+    const Dark = (X, Y) => { const p = (Y * Web.width + X) * 3; return Web.rgb[p] + Web.rgb[p + 1] + Web.rgb[p + 2] < 12; };
+    const Edges = { left: 0, right: 0, top: 0, bottom: 0 };
+    for (let Y = 0; Y < Web.height; Y++) { Edges.left += Dark(0, Y); Edges.right += Dark(Web.width - 1, Y); }
+    for (let X = 0; X < Web.width; X++) { Edges.top += Dark(X, 0); Edges.bottom += Dark(X, Web.height - 1); }
+    check(Object.values(Edges).every((N) => N === 0), `black pixels at the edges: ${JSON.stringify(Edges)}`);
+    await saveShot(Page, 'full-screen-1920x1080');
     await Page.click('#full-screen');
     await waitFor('full screen left', async () => (await Full()) == null, 10);
-    // The keys still reach the program.
-    await press(Page, 'NumpadSubtract');
-    await waitForGrid(Page, 24);
+    await waitFor('the 4:3 picture back', () => Page.evaluate(() => {
+      const R = document.getElementById('canvas').getBoundingClientRect();
+      return Math.abs(R.width / R.height - 4 / 3) < 0.01 && R.bottom <= innerHeight + 0.5;
+    }), 10);
   },
 
   // The browser takes WebGL away and gives it back: the lost frame is
@@ -476,7 +553,7 @@ const Cases = {
   // capture tool's again, in the look and grid chosen before.
   async context_loss(Url, Browser) {
     check(CaptureTool, 'needs the capture tool of the native build');
-    const Page = await open(Browser, Url, { pinnedTime: 2700, keepFrames: true });
+    const Page = await open(Browser, Url, { pinnedTime: 2700, keepFrames: true, fixedDrawing: true });
     await Running(Page);
     // The pinned clock stops the title's timer: the frames tell the look and grid.
     const Folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmerax-capture-'));
@@ -599,7 +676,7 @@ const Cases = {
       const Png = path.join(Folder, 'frame.png');
       const Captured = spawnSync(CaptureTool, ['--time', '2700', ...Case.args, Png], { encoding: 'utf8' });
       check(Captured.status === 0, `capture tool: ${Captured.stderr}`);
-      const Page = await open(Browser, Url + Case.query, { pinnedTime: 2700, keepFrames: true });
+      const Page = await open(Browser, Url + Case.query, { pinnedTime: 2700, keepFrames: true, fixedDrawing: true });
       await Running(Page);
       const Mesa = rgbOf(await decodePng(Page, fs.readFileSync(Png).toString('base64')));
       // The keys go in one after another: wait until the frame is the one asked for.
@@ -613,6 +690,169 @@ const Cases = {
     }
     fs.rmSync(Folder, { recursive: true, force: true });
     check(Failed.length === 0, `frames off the capture tool's: ${Failed.join(', ')}`);
+  },
+
+  // Many losses of WebGL in turn: what each restored context replaces is
+  // let go, so emscripten's GL tables and the JS heap stay as they were.
+  async context_cycles(Url, Browser) {
+    const Page = await open(Browser, Url);
+    await Running(Page);
+    const Client = await Page.createCDPSession();
+    const Measure = async () => {
+      await Client.send('HeapProfiler.collectGarbage');
+      const Heap = (await Client.send('Runtime.getHeapUsage')).usedSize;
+      const Tables = await Page.evaluate(() => ({ textures: GL.textures.length, buffers: GL.buffers.length,
+        programs: GL.programs.length, shaders: GL.shaders.length }));
+      return { heap: Heap, ...Tables };
+    };
+    const Cycle = async () => {
+      const Seen = await frames(Page);
+      await Page.evaluate(() => { window.loser = window.loser || document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context'); window.loser.loseContext(); });
+      await waitFor('the picture lost', () => Page.evaluate(() => document.body.dataset.picture === 'lost'), 10);
+      await Page.evaluate(() => window.loser.restoreContext());
+      await waitFor('frames after restoring', async () => (await frames(Page)) > Seen + 2 && !(await Page.evaluate(() => document.body.dataset.picture)), 20);
+    };
+    for (let k = 0; k < 5; k++) await Cycle();
+    const Before = await Measure();
+    for (let k = 0; k < 100; k++) await Cycle();
+    const After = await Measure();
+    console.log(`after 5 cycles: ${JSON.stringify(Before)}; after 105: ${JSON.stringify(After)}`);
+    for (const Name of ['textures', 'buffers', 'programs', 'shaders']) {
+      check(After[Name] <= Before[Name], `GL.${Name}: ${Before[Name]} -> ${After[Name]} entries`);
+    }
+    check(After.heap < Before.heap * 1.1 + 256 * 1024, `JS heap ${Before.heap} -> ${After.heap} bytes`);
+    check((await state(Page)) === 'running', 'still running');
+  },
+
+  // The keyboard alone: from load the picture has the keys, Tab moves on
+  // through every button in order and Shift+Tab back (the picture never
+  // holds on to it); Enter presses a button and leaves the focus there;
+  // the main row's minus and plus (or equals) step the grid; presses of
+  // less than a frame are kept, even on a machine whose frames take 300 ms.
+  async keyboard(Url, Browser) {
+    const Page = await open(Browser, Url, { slowFrames: 300 });
+    await Running(Page);
+    await waitForGrid(Page, 25);
+    const Focused = () => Page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.tagName));
+    check((await Focused()) === 'canvas', `focus at load: ${await Focused()}`);
+    const Order = await Page.evaluate(() => [...document.querySelectorAll('#controls button:not([hidden])')].map((B) => B.id));
+    for (const Id of Order) {
+      await Page.keyboard.press('Tab');
+      check((await Focused()) === Id, `Tab: focus on ${await Focused()}, expected ${Id}`);
+    }
+    for (const Id of [...Order].reverse().slice(1).concat(['canvas'])) {
+      await Page.keyboard.down('Shift');
+      await Page.keyboard.press('Tab');
+      await Page.keyboard.up('Shift');
+      check((await Focused()) === Id, `Shift+Tab: focus on ${await Focused()}, expected ${Id}`);
+    }
+    // A visible ring of at least 3:1 on the dark page (the page's yellow).
+    await Page.keyboard.press('Tab');
+    const Ring = await Page.evaluate(() => { const S = getComputedStyle(document.activeElement); return `${S.outlineStyle} ${S.outlineWidth} ${S.outlineColor}`; });
+    check(/^solid [2-9]px rgb\(255, 210, 74\)/.test(Ring), `focus ring ${Ring}`);
+    // Enter on a button: the grid steps, the focus stays.
+    await Page.focus('#key-minus');
+    await Page.keyboard.press('Enter');
+    await waitForGrid(Page, 24);
+    check((await Focused()) === 'key-minus', `after Enter the focus is on ${await Focused()}`);
+    await Page.focus('#key-e');
+    await Page.keyboard.press('Enter');
+    await waitFor('Chrome shown as off', () => Page.evaluate(() => document.getElementById('key-e').getAttribute('aria-pressed') === 'false'), 10);
+    await Page.keyboard.press('Enter');
+    await waitFor('Chrome shown as on', () => Page.evaluate(() => document.getElementById('key-e').getAttribute('aria-pressed') === 'true'), 10);
+    // Short presses on the picture: down and up together, well inside a frame.
+    await Page.focus('#canvas');
+    const Steps = [['Minus', 23], ['Minus', 22], ['Equal', 23], ['NumpadAdd', 24], ['NumpadSubtract', 23]];
+    for (const [Key, Size] of Steps) {
+      await Page.keyboard.press(Key);
+      await waitForGrid(Page, Size);
+    }
+    // Each press once: the grid stays where the last one left it.
+    const Seen = await frames(Page);
+    await waitFor('two more titles', async () => (await frames(Page)) >= Seen + 4, 30);
+    check((await gridSize(Page)) === 23, `GridSize ${await gridSize(Page)} after the presses`);
+  },
+
+  // Pause holds the picture and the title's time line, and Play goes on;
+  // P does the same. With reduced motion asked for, the demo starts paused
+  // on a still frame and says how to play.
+  async pause(Url, Browser) {
+    // Two looks at the picture as shown, a second apart (the viewport left
+    // as it is: a resize would redraw it).
+    const Still = async (Page) => {
+      const Clip = await Page.$eval('#canvas', (C) => { const R = C.getBoundingClientRect(); return { x: R.x, y: R.y, width: R.width, height: R.height }; });
+      const Shot = () => Page.screenshot({ clip: Clip, captureBeyondViewport: false, encoding: 'base64' });
+      const First = await Shot();
+      const Title = await title(Page), Frames = await frames(Page);
+      await new Promise((R) => setTimeout(R, 1000));
+      const Second = await Shot();
+      return { same: First === Second, title: Title === (await title(Page)), frames: Frames === (await frames(Page)) };
+    };
+    const Page = await open(Browser, Url);
+    await Running(Page);
+    await waitFor('the frame-rate title', async () => TitlePattern.test(await title(Page)), 20);
+    const Moving = await Still(Page);
+    check(!Moving.same && !Moving.frames, `running: ${JSON.stringify(Moving)}`);
+    await Page.click('#pause');
+    await waitFor('the paused note', () => Page.evaluate(() => /Paused/.test(document.getElementById('note').textContent)), 10);
+    const Held = await Still(Page);
+    check(Held.same && Held.title && Held.frames, `paused: ${JSON.stringify(Held)}`);
+    check((await Page.$eval('#pause', (B) => B.textContent)).startsWith('Play'), 'the button offers to play');
+    await Page.click('#pause');
+    await waitFor('frames again', async () => !(await Still(Page)).frames, 20);
+    // P on the picture pauses, and again plays.
+    await Page.focus('#canvas');
+    await Page.keyboard.press('KeyP');
+    await waitFor('paused by P', () => Page.evaluate(() => /Paused/.test(document.getElementById('note').textContent)), 10);
+    check((await Still(Page)).frames, 'P paused the picture');
+    await Page.keyboard.press('KeyP');
+    await waitFor('playing after P', () => Page.evaluate(() => document.getElementById('note').textContent === ''), 10);
+    await Page.close();
+
+    const Reduced = await openView(Browser, Url, { width: 900, height: 760 }, {}, [{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await Running(Reduced);
+    await waitFor('the paused note', () => Reduced.evaluate(() => /Press Play/.test(document.getElementById('note').textContent)), 20);
+    const Start = await Still(Reduced);
+    check(Start.same && Start.frames && (await frames(Reduced)) > 0, `reduced motion: ${JSON.stringify(Start)}`);
+    await saveShot(Reduced, 'reduced-motion');
+    await Reduced.click('#pause');
+    await waitFor('frames after Play', async () => !(await Still(Reduced)).frames, 20);
+  },
+
+  // axe-core over the page running, paused, ended and without WebGL: no
+  // violations.
+  async audit(Url, Browser) {
+    const Require = createRequire(path.resolve(process.env.GLIMMERAX_NODE_MODULES || '.', 'noop.js'));
+    const Axe = fs.readFileSync(Require.resolve('axe-core/axe.min.js'), 'utf8');
+    const Audit = async (Page, Name) => {
+      await Page.evaluate(Axe);
+      const Result = await Page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
+      const Found = Result.violations.map((V) => `${V.id} (${V.nodes.map((N) => N.target.join(' ')).join(', ')})`);
+      console.log(`${Name}: ${Result.violations.length} violations${Found.length ? ': ' + Found.join('; ') : ''}`);
+      return Found.length ? [`${Name}: ${Found.join('; ')}`] : [];
+    };
+    const Failed = [];
+    const Page = await open(Browser, Url);
+    await Running(Page);
+    await waitFor('the frame-rate title', async () => TitlePattern.test(await title(Page)), 20);
+    Failed.push(...await Audit(Page, 'running'));
+    await Page.click('#pause');
+    await waitFor('paused', () => Page.evaluate(() => /Paused/.test(document.getElementById('note').textContent)), 10);
+    Failed.push(...await Audit(Page, 'paused'));
+    await Page.click('#pause');
+    await pressUntilEnded(Page);
+    await waitFor('the start-again button', () => Page.evaluate(() => !!document.querySelector('#status #start-again')), 10);
+    Failed.push(...await Audit(Page, 'ended'));
+    await saveShot(Page, 'ended');
+    const Without = await launch(['--disable-webgl']);
+    try {
+      const Plain = await open(Without, Url);
+      await waitFor('the failed state', async () => (await state(Plain)) === 'failed', 20);
+      Failed.push(...await Audit(Plain, 'without WebGL'));
+    } finally {
+      await Without.close();
+    }
+    check(Failed.length === 0, Failed.join(' | '));
   },
 
   // After the end the page offers to start again, and that runs the demo anew.

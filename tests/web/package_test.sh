@@ -13,8 +13,8 @@ ZIP="$WORK/out/glimmerax-$VERSION-web.zip"
 [ -f "$ZIP" ] || { echo "FAIL: no $(basename "$ZIP") made: $(ls "$WORK/out")" >&2; exit 1; }
 FOLDER="glimmerax-$VERSION-web"
 LISTED="$(unzip -Z1 "$ZIP" | grep -v '/$' | sort)"
-WANTED="$(printf "$FOLDER/%s\n" LICENSE.txt README.txt glimmerax-offline.html glimmerax.data glimmerax.js glimmerax.wasm index.html \
-  portable/glimmerax.js portable/glimmerax.wasm | sort)"
+WANTED="$(printf "$FOLDER/%s\n" LICENSE.txt README.txt apple-touch-icon.png favicon.ico glimmerax-offline.html glimmerax.data glimmerax.js glimmerax.wasm \
+  index.html manifest.webmanifest preview.jpg still.jpg portable/glimmerax.js portable/glimmerax.wasm | sort)"
 if [ "$LISTED" != "$WANTED" ]; then
   echo "FAIL: the zip holds:" $LISTED "; want:" $WANTED >&2
   exit 1

@@ -22,6 +22,7 @@
 
 #include "common/shared_state.h"
 #include "iso/blob_field.h"
+#include "iso/kernel_set.h"
 #include "iso/lattice.h"
 #include "iso/polygonizer.h"
 #include "iso/sweep.h"
@@ -59,6 +60,19 @@ void RunFrames(benchmark::State& State, void (*Frame)(const ReferenceSettings&))
 }
 
 void Reference(benchmark::State& State) { RunFrames(State, RunReferenceFrame); }
+
+// The engine's kernel set for Engine and every other engine benchmark:
+// --kernels=NAME, the widest the processor runs by default.
+KernelSet Pinned = KernelsSse2;
+
+// The sweep once on each kernel set the processor runs (registered in
+// main as Kernels/NAME), interleaved with the rest.
+void OnKernels(benchmark::State& State, KernelSet Set)
+{
+    EngineKernels = Set;
+    RunFrames(State, RunProgramSweepFrame);
+    EngineKernels = Pinned;
+}
 // The program's engine as DrawFrame runs it: the one-pass sweep.
 void Engine(benchmark::State& State) { RunFrames(State, RunProgramSweepFrame); }
 // The same work step after step: EvaluateField, ComputeNormals, PolygonizeLattice.
@@ -294,20 +308,44 @@ double MedianOf(const RatioReporter& R, const std::string& Name)
 }  // namespace
 
 // --plot-data=FILE writes "size engine reference vtk" lines, median
-// microseconds per frame (vtk 0 when the peer is not built); every other
-// argument goes to Google Benchmark.
+// microseconds per frame (vtk 0 when the peer is not built);
+// --kernels=sse2|avx|avx512|best pins the kernel set of the engine
+// benchmarks (Kernels/NAME run each set regardless); every other argument
+// goes to Google Benchmark.
 int main(int argc, char** argv)
 {
     const char* PlotData = nullptr;
+    const char* Kernels = "best";
     int Kept = 1;
     for (int a = 1; a < argc; a++) {
         if (std::strncmp(argv[a], "--plot-data=", 12) == 0) {
             PlotData = argv[a] + 12;
+        } else if (std::strncmp(argv[a], "--kernels=", 10) == 0) {
+            Kernels = argv[a] + 10;
         } else {
             argv[Kept++] = argv[a];
         }
     }
     argc = Kept;
+    if (!KernelSetFromName(Kernels, Pinned)) {
+        std::fprintf(stderr, "engine_bench: no kernel set named %s (sse2, avx, avx512 or best)\n", Kernels);
+        return 2;
+    }
+    if (!ProcessorRunsKernels(Pinned)) {
+        std::printf("kernels %s not run: this processor or build lacks it (best here: %s)\n", KernelSetName(Pinned),
+                    KernelSetName(BestKernels()));
+        return 3;
+    }
+    EngineKernels = Pinned;
+    std::printf("kernels %s best %s\n", KernelSetName(Pinned), KernelSetName(BestKernels()));
+    for (int Set = KernelsSse2; Set < KernelSets; Set++) {
+        if (!ProcessorRunsKernels(static_cast<KernelSet>(Set))) continue;
+        benchmark::RegisterBenchmark((std::string("Kernels/") + KernelSetName(static_cast<KernelSet>(Set))).c_str(),
+                                     OnKernels, static_cast<KernelSet>(Set))
+            ->Arg(25)
+            ->Arg(50)
+            ->Unit(benchmark::kMicrosecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter Reporter;
@@ -321,7 +359,7 @@ int main(int argc, char** argv)
         const double V = MedianOf(Reporter, "Vtk" + At);
         const double S = MedianOf(Reporter, "EngineSteps" + At);
         if (E <= 0) continue;
-        std::printf("GridSize %s: engine %.0f us", Size, E * 1e6);
+        std::printf("GridSize %s: engine (kernels %s) %.0f us", Size, KernelSetName(Pinned), E * 1e6);
         if (R > 0) std::printf(", reference %.0f us: engine/reference = %.3f", R * 1e6, E / R);
         std::printf("\n");
         if (V > 0) std::printf("  VTK flying edges %.0f us: engine/VTK = %.3f\n", V * 1e6, E / V);
@@ -333,6 +371,30 @@ int main(int argc, char** argv)
             std::printf("  floor: AVX divisions %.0f + one store per point %.0f + GL calls into the sink %.0f + "
                         "cut-cube walk %.0f = %.0f us: engine/floor = %.3f\n",
                         Pieces[0] * 1e6, Pieces[1] * 1e6, Pieces[2] * 1e6, Pieces[3] * 1e6, Floor * 1e6, E / Floor);
+        }
+        // Each kernel set against the others, VTK and the reference, when
+        // the run took them in.
+        bool SetsRan = false;
+        for (int Set = KernelsSse2; Set < KernelSets; Set++) {
+            SetsRan = SetsRan || MedianOf(Reporter, std::string("Kernels/") + KernelSetName(static_cast<KernelSet>(Set)) + At) > 0;
+        }
+        for (int Set = KernelsSse2; SetsRan && Set < KernelSets; Set++) {
+            const char* Name = KernelSetName(static_cast<KernelSet>(Set));
+            const double K = MedianOf(Reporter, std::string("Kernels/") + Name + At);
+            if (!ProcessorRunsKernels(static_cast<KernelSet>(Set))) {
+                std::printf("  kernels %s: not run, this processor lacks them\n", Name);
+                continue;
+            }
+            if (K <= 0) continue;
+            std::printf("  kernels %s %.0f us:", Name, K * 1e6);
+            for (int Other = KernelsSse2; Other < KernelSets; Other++) {
+                const double O =
+                    MedianOf(Reporter, std::string("Kernels/") + KernelSetName(static_cast<KernelSet>(Other)) + At);
+                if (Other != Set && O > 0) std::printf(" /%s = %.3f", KernelSetName(static_cast<KernelSet>(Other)), K / O);
+            }
+            if (V > 0) std::printf(" /VTK = %.3f", K / V);
+            if (R > 0) std::printf(" /reference = %.3f", K / R);
+            std::printf("\n");
         }
         const auto P = Reporter.Counters.find("Phases" + At);
         if (P != Reporter.Counters.end()) {

@@ -4,15 +4,23 @@
 // Repetitions alternate between the two engines; each repetition times a run
 // of frames through the clock cycle, and the medians are printed with their
 // ratio. GL calls go to the near-free sink, as in engine_bench.
+//
+//   engine_timing [REPETITIONS] [--kernels=sse2|avx|avx512|best] [--sizes=25,50]
+//
+// --kernels pins the engine's vector kernel set (default: best, the widest
+// the processor runs); the first line names the set that ran. A set the
+// processor lacks is not run: exit code 3, and a line saying so.
 
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "common/shared_state.h"
 #include "iso/blob_field.h"
+#include "iso/kernel_set.h"
 #include "iso/lattice.h"
 #include "iso/polygonizer.h"
 #include "platform/gl.h"
@@ -79,15 +87,47 @@ void PrintPhases(int32_t Size, int Frames, int Repetitions)
 
 int main(int argc, char** argv)
 {
-    const int Repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-#if defined(__i386__) || defined(__x86_64__)
-    std::printf("avx %s\n", __builtin_cpu_supports("avx") ? "yes" : "no");
-#else
-    std::printf("avx no\n");  // not an x86 build (WebAssembly)
-#endif
-    for (int32_t Size : {25, 50}) {
+    int Repetitions = 15;
+    const char* Kernels = "best";
+    std::vector<int32_t> Sizes;
+    for (int a = 1; a < argc; a++) {
+        if (std::strncmp(argv[a], "--kernels=", 10) == 0) {
+            Kernels = argv[a] + 10;
+        } else if (std::strncmp(argv[a], "--sizes=", 8) == 0) {
+            for (const char* p = argv[a] + 8; *p != '\0'; p += *p == ',') {
+                char* End;
+                const long Size = std::strtol(p, &End, 10);
+                if (End == p || Size < MinGridSize || Size > MaxGridSize || (*End != ',' && *End != '\0')) {
+                    std::fprintf(stderr, "engine_timing: sizes are %d to %d, as in --sizes=25,50\n", MinGridSize,
+                                 MaxGridSize);
+                    return 2;
+                }
+                Sizes.push_back(static_cast<int32_t>(Size));
+                p = End;
+            }
+        } else if (argv[a][0] >= '0' && argv[a][0] <= '9') {
+            Repetitions = std::max(1, std::atoi(argv[a]));
+        } else {
+            std::fprintf(stderr, "usage: engine_timing [REPETITIONS] [--kernels=sse2|avx|avx512|best] [--sizes=25,50]\n");
+            return 2;
+        }
+    }
+    KernelSet Set;
+    if (!KernelSetFromName(Kernels, Set)) {
+        std::fprintf(stderr, "engine_timing: no kernel set named %s (sse2, avx, avx512 or best)\n", Kernels);
+        return 2;
+    }
+    if (!ProcessorRunsKernels(Set)) {
+        std::printf("kernels %s not run: this processor or build lacks it (best here: %s)\n", KernelSetName(Set),
+                    KernelSetName(BestKernels()));
+        return 3;
+    }
+    EngineKernels = Set;
+    std::printf("kernels %s best %s\n", EngineKernelsName(), KernelSetName(BestKernels()));
+    if (Sizes.empty()) Sizes = {25, 50};
+    for (int32_t Size : Sizes) {
         // About 10 ms of the engine per repetition.
-        const int Frames = Size == 50 ? 16 : 64;
+        const int Frames = std::max(16, static_cast<int>(64.0 * 25 * 25 * 25 / (Size * Size * Size)));
         ResetReferenceEngine();
         ResetProgramEngine();
         RunReferenceFrame({Size, 0, true, true});

@@ -5,15 +5,16 @@
 // isolated page gets a fine clock (5 us instead of 100), which the phase
 // figures need.
 //
-//   node engine_timing_chromium.mjs BIN_DIR SCRIPT.js [REPETITIONS]
+//   node engine_timing_chromium.mjs BIN_DIR SCRIPT.js [ENGINE_TIMING_ARGUMENTS...]
 
 import fs from 'node:fs';
 import path from 'node:path';
 import { launch, waitFor } from '../../web/browser.mjs';
 
-const [BinDir, Script, Repetitions = '15'] = process.argv.slice(2);
+const [BinDir, Script, ...Given] = process.argv.slice(2);
+const Arguments = Given.length ? Given : ['15'];
 if (!BinDir || !Script) {
-  console.error('usage: engine_timing_chromium.mjs BIN_DIR SCRIPT.js [REPETITIONS]');
+  console.error('usage: engine_timing_chromium.mjs BIN_DIR SCRIPT.js [ENGINE_TIMING_ARGUMENTS...]');
   process.exit(2);
 }
 // An address nothing listens on: every request is answered here.
@@ -39,16 +40,20 @@ try {
   });
   await Page.goto(`${Origin}/timing.html`, { waitUntil: 'load' });
   if (!(await Page.evaluate(() => window.crossOriginIsolated))) console.error('warning: the page is not isolated; its clock is coarse');
-  await Page.evaluate((Script, Repetitions) => {
+  await Page.evaluate((Script, Arguments) => {
     window.timingLines = [];
-    window.Module = { arguments: [Repetitions], print: (Line) => window.timingLines.push(Line), printErr: (Line) => window.timingLines.push(Line) };
+    window.Module = { arguments: Arguments, print: (Line) => window.timingLines.push(Line), printErr: (Line) => window.timingLines.push(Line) };
     const Element = document.createElement('script');
     Element.src = Script;
     document.body.appendChild(Element);
-  }, Script, Repetitions);
-  // The last line is the sink's fold: the run is over.
-  await waitFor('engine_timing to finish', () => Page.evaluate(() => window.timingLines.some((L) => /^sink /.test(L))), 600);
-  for (const Line of await Page.evaluate(() => window.timingLines)) console.log(Line);
+  }, Script, Arguments);
+  // The last line is the sink's fold: the run is over; or it ended early,
+  // on arguments it refused or a kernel set it cannot run.
+  const Over = /^(sink |kernels .* not run|engine_timing: |usage: )/;
+  await waitFor('engine_timing to finish', () => Page.evaluate((Over) => window.timingLines.some((L) => new RegExp(Over).test(L)), Over.source), 600);
+  const Lines = await Page.evaluate(() => window.timingLines);
+  for (const Line of Lines) console.log(Line);
+  if (!Lines.some((L) => /^sink /.test(L))) Code = 3;
 } catch (Error) {
   console.error(`engine_timing did not finish in Chromium: ${Error.message}`);
   Code = 1;

@@ -8,6 +8,7 @@
 #include "common/shared_state.h"
 #include "iso/blob_field.h"
 #include "iso/lattice.h"
+#include "tests/unit/iso/on_each_kernel_set.h"
 
 namespace {
 
@@ -130,7 +131,9 @@ TEST_F(BlobFieldTest, EveryPointGetsThePlainSumAlsoOffThePlane)
         {{0.3f, 0.1f, 0.2f, 0.0f}, {0.22f, 0.15f, 0.25f, -0.04f}, {0.25f, -0.4f, 0.0f, 0.0f}},
         {{0.5f, 0.0f, 0.0f, 0.3f}, {0.22f, 0.0f, 0.0f, 0.0f}, {0.25f, 0.0f, 0.0f, -0.3f}},
     };
-    for (int32_t N : {5, 24, 50}) {
+    // Every size: each has its own count of distinct planes, so its own
+    // padding in the rows' last group of four.
+    for (int32_t N = MinGridSize; N <= MaxGridSize; N++) {
         Build(N);
         for (const auto& Case : Cases) {
             std::memcpy(Blobs, Case, sizeof Blobs);
@@ -160,29 +163,41 @@ TEST_F(BlobFieldTest, EveryPointGetsThePlainSumAlsoOffThePlane)
     }
 }
 
-// The row loop's two builds, SSE2 and (where the processor has it) AVX,
-// give the same values and masks, bit for bit.
-TEST_F(BlobFieldTest, BothRowPathsGiveTheSameBits)
+// Each kernel set gives the values, normals and masks of SSE2, bit for bit,
+// with the blobs on the plane z = 0 (the k / GridSize - k pairs) and off it.
+class BlobFieldOnEachKernelSet : public OnEachKernelSet {};
+
+TEST_P(BlobFieldOnEachKernelSet, GivesTheBitsOfSse2)
 {
-    static GridPoint Wide[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
-    static uint64_t WideMask[MaxGridSize + 1][MaxGridSize + 1];
-    for (int32_t N : {5, 25, 50}) {
-        Build(N);
+    static GridPoint Sse2[MaxGridSize + 1][MaxGridSize + 1][MaxGridSize + 1];
+    static uint64_t Sse2Mask[MaxGridSize + 1][MaxGridSize + 1];
+    const KernelSet Set = GetParam();
+    for (int32_t N : {5, 6, 25, 37, 50}) {
+        GridSize = N;
+        BuildLattice();
         for (int32_t Time : {0, 1294, 29016, 123456789}) {
-            ElapsedTime = Time;
-            AnimateBlobs();
-            FieldOnSse2Only = false;
-            EvaluateField();
-            std::memcpy(Wide, Grid, sizeof Grid);
-            std::memcpy(WideMask, BelowMask, sizeof BelowMask);
-            FieldOnSse2Only = true;
-            EvaluateField();
-            FieldOnSse2Only = false;
-            EXPECT_EQ(std::memcmp(Wide, Grid, sizeof Grid), 0) << "size " << N << ", time " << Time;
-            EXPECT_EQ(std::memcmp(WideMask, BelowMask, sizeof BelowMask), 0) << "size " << N << ", time " << Time;
+            for (float Z : {0.0f, 0.3f}) {
+                ElapsedTime = Time;
+                std::memcpy(Blobs, InitialBlobs, sizeof Blobs);
+                AnimateBlobs();
+                Blobs[2].Z = Z;
+                EngineKernels = KernelsSse2;
+                EvaluateField();
+                ComputeNormals();
+                std::memcpy(Sse2, Grid, sizeof Grid);
+                std::memcpy(Sse2Mask, BelowMask, sizeof BelowMask);
+                EngineKernels = Set;
+                EvaluateField();
+                ComputeNormals();
+                EXPECT_EQ(std::memcmp(Sse2, Grid, sizeof Grid), 0) << "size " << N << ", time " << Time << ", z " << Z;
+                EXPECT_EQ(std::memcmp(Sse2Mask, BelowMask, sizeof BelowMask), 0)
+                    << "size " << N << ", time " << Time << ", z " << Z;
+            }
         }
     }
 }
+
+INSTANTIATE_ON_EACH_KERNEL_SET(BlobFieldOnEachKernelSet);
 
 TEST_F(BlobFieldTest, ALoneBlobIsOneAtItsRadius)
 {

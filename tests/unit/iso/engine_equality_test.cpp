@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "iso/blob_field.h"
+#include "iso/kernel_set.h"
 #include "iso/lattice.h"
 #include "iso/polygonizer.h"
 #include "iso/sweep.h"
@@ -105,11 +106,14 @@ TEST_P(EngineEquality, SameCallsAsTheReference)
             const Stream Sweep = HashProgram(S, RunProgramSweepFrame);
             EXPECT_EQ(Sweep.Hash, Reference.Hash) << "sweep, size " << N << ", time " << t;
             EXPECT_EQ(Sweep.Count, Reference.Count) << "sweep, size " << N << ", time " << t;
-            // And with the field's rows on SSE2, as on a processor without AVX.
-            FieldOnSse2Only = true;
-            const Stream Sse2 = HashProgram(S, RunProgramSweepFrame);
-            FieldOnSse2Only = false;
-            EXPECT_EQ(Sse2.Hash, Reference.Hash) << "sweep on SSE2, size " << N << ", time " << t;
+            // And on each narrower kernel set, as on a processor without the widest.
+            for (int Set = KernelsSse2; Set < BestKernels(); Set++) {
+                EngineKernels = static_cast<KernelSet>(Set);
+                const Stream Narrower = HashProgram(S, RunProgramSweepFrame);
+                EngineKernels = BestKernels();
+                EXPECT_EQ(Narrower.Hash, Reference.Hash)
+                    << "sweep on " << KernelSetName(static_cast<KernelSet>(Set)) << ", size " << N << ", time " << t;
+            }
             if (Walk.Hash != Reference.Hash || Walk.Count != Reference.Count) {
                 ADD_FAILURE() << "size " << N << ", time " << t << ": " << Walk.Count << " calls against "
                               << Reference.Count;

@@ -9,23 +9,36 @@
 #include "tests/reference/reference_engine.h"
 #include "tests/support/gl_recorder.h"
 #include "tests/unit/iso/engine_golden_frames.h"
+#include "tests/unit/iso/on_each_kernel_set.h"
 
-TEST(EngineGolden, FramesHashToTheirRecordedValues)
+// Each kernel set lands on the recorded bits, through the three steps and
+// through the sweep a frame runs.
+class EngineGolden : public OnEachKernelSet {};
+
+TEST_P(EngineGolden, FramesHashToTheirRecordedValues)
 {
     for (const GoldenFrame& G : GoldenFrames) {
         const ReferenceSettings S{G.GridSize, G.Time, G.EnvironmentMapping, G.SmoothShading};
-        ResetProgramEngine();
-        GlRecorder::Reset(GlRecorderMode::Hash);
-        RunProgramFrame(S);
-        const uint64_t Calls = GlRecorder::CallCount();
-        const uint64_t Hash = GlRecorder::Hash();
-        EXPECT_EQ(Calls, G.Calls) << "size " << G.GridSize << ", time " << G.Time;
-        EXPECT_EQ(Hash, G.Hash) << "size " << G.GridSize << ", time " << G.Time;
+        for (auto Frame : {RunProgramFrame, RunProgramSweepFrame}) {
+            const char* Way = Frame == RunProgramFrame ? "steps" : "sweep";
+            ResetProgramEngine();
+            GlRecorder::Reset(GlRecorderMode::Hash);
+            Frame(S);
+            EXPECT_EQ(GlRecorder::CallCount(), G.Calls) << Way << ", size " << G.GridSize << ", time " << G.Time;
+            EXPECT_EQ(GlRecorder::Hash(), G.Hash) << Way << ", size " << G.GridSize << ", time " << G.Time;
+        }
+    }
+}
 
-        // The reference, from its own clean start, lands on the same bits.
+INSTANTIATE_ON_EACH_KERNEL_SET(EngineGolden);
+
+// The reference, from its own clean start, lands on the same bits.
+TEST(EngineGoldenReference, FramesHashToTheirRecordedValues)
+{
+    for (const GoldenFrame& G : GoldenFrames) {
         ResetReferenceEngine();
         GlRecorder::Reset(GlRecorderMode::Hash);
-        RunReferenceFrame(S);
+        RunReferenceFrame({G.GridSize, G.Time, G.EnvironmentMapping, G.SmoothShading});
         EXPECT_EQ(GlRecorder::Hash(), G.Hash) << "reference, size " << G.GridSize << ", time " << G.Time;
     }
 }
