@@ -34,7 +34,10 @@
   }
 
   // --- Shown by the program, between its frames.
-  function running() { return body.dataset.state === 'running' && !!Module._GlimmeraxShowPicture; }
+  // Its textures are there once it has presented a frame.
+  function running() {
+    return body.dataset.state === 'running' && !!Module._GlimmeraxShowPicture && Module.framesPresented > 0;
+  }
   function show(which, picture) {
     if (!running()) {
       waiting[which] = picture;
@@ -96,7 +99,7 @@
   });
   (function whenRunning() {
     if (body.dataset.state === 'ended' || body.dataset.state === 'failed') return;
-    if (!running() || !(Module.framesPresented > 0)) { requestAnimationFrame(whenRunning); return; }
+    if (!running()) { requestAnimationFrame(whenRunning); return; }
     var now = waiting;
     waiting = {};
     Object.keys(now).forEach(function (which) { apply(which, now[which]); });
