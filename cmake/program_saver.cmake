@@ -7,6 +7,7 @@ if(EMSCRIPTEN)
 endif()
 set(GLIMMERAX_SAVER_SOURCES
   ${CMAKE_SOURCE_DIR}/saver/frame_pacer.cpp
+  ${CMAKE_SOURCE_DIR}/saver/picture_rows.cpp
   ${CMAKE_SOURCE_DIR}/saver/rate_overlay.cpp
   ${CMAKE_SOURCE_DIR}/saver/saver_args.cpp
   ${CMAKE_SOURCE_DIR}/saver/saver_loop.cpp
@@ -17,7 +18,8 @@ set(GLIMMERAX_SAVER_SOURCES
   ${CMAKE_SOURCE_DIR}/saver/saver_test_hooks.cpp
   ${CMAKE_SOURCE_DIR}/saver/saver_window.cpp
   ${CMAKE_SOURCE_DIR}/saver/settings_dialog.cpp
-  ${CMAKE_SOURCE_DIR}/saver/time_line.cpp)
+  ${CMAKE_SOURCE_DIR}/saver/time_line.cpp
+  ${CMAKE_SOURCE_DIR}/saver/wide_text.cpp)
 add_library(glimmerax_saver STATIC ${GLIMMERAX_SAVER_SOURCES})
 target_link_libraries(glimmerax_saver PUBLIC glimmerax_core)
 
@@ -25,6 +27,8 @@ if(WIN32)
   glimmerax_program(glimmerax_scr WIN32 SHELL glimmerax_saver ENTRY saver/scr_main.cpp SIDE glimmerax_side_windows)
   # The settings are kept in the registry.
   target_link_libraries(glimmerax_scr PRIVATE advapi32)
+  # The picture rows open the system's Open dialog.
+  target_link_libraries(glimmerax_scr PRIVATE comdlg32)
   set_target_properties(glimmerax_scr PROPERTIES OUTPUT_NAME glimmerax SUFFIX .scr)
   # The name in the screensaver list (string 1), the icon and the version.
   enable_language(RC)

@@ -23,10 +23,25 @@ set_property(TARGET glimmerax APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_BINARY_DIR}/bin/chrome.bmp ${CMAKE_BINARY_DIR}/bin/background.bmp)
 
 # Our own page: emscripten's generated one is not what a visitor should see.
+# Its own pictures' script goes inside it, so the page stays one file.
+set(GLIMMERAX_PAGE_SOURCES ${CMAKE_SOURCE_DIR}/platform/web/page/index.html ${CMAKE_SOURCE_DIR}/platform/web/page/pictures.js)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GLIMMERAX_PAGE_SOURCES})
+file(MAKE_DIRECTORY ${GLIMMERAX_WEB_DIR})
+file(READ ${CMAKE_SOURCE_DIR}/platform/web/page/index.html GLIMMERAX_PAGE)
+file(READ ${CMAKE_SOURCE_DIR}/platform/web/page/pictures.js GLIMMERAX_PAGE_PICTURES)
+string(FIND "${GLIMMERAX_PAGE}" "<script src=\"pictures.js\"></script>" GLIMMERAX_PAGE_HOOK)
+if(GLIMMERAX_PAGE_HOOK EQUAL -1)
+  message(FATAL_ERROR "platform/web/page/index.html has no <script src=\"pictures.js\"></script>")
+endif()
+string(REPLACE "<script src=\"pictures.js\"></script>" "<script>\n${GLIMMERAX_PAGE_PICTURES}</script>" GLIMMERAX_PAGE
+  "${GLIMMERAX_PAGE}")
+file(WRITE ${CMAKE_BINARY_DIR}/index.html.new "${GLIMMERAX_PAGE}")
+file(COPY_FILE ${CMAKE_BINARY_DIR}/index.html.new ${GLIMMERAX_WEB_DIR}/index.html ONLY_IF_DIFFERENT)
+file(REMOVE ${CMAKE_BINARY_DIR}/index.html.new)
 # Beside it what sharing and home screens show: the still picture while it
 # loads and the preview for links (both frames of the capture tool's), the
 # web app manifest, and the build's icons.
-foreach(File index.html still.jpg preview.jpg manifest.webmanifest)
+foreach(File still.jpg preview.jpg manifest.webmanifest)
   configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/${File} ${GLIMMERAX_WEB_DIR}/${File} COPYONLY)
 endforeach()
 add_custom_command(
@@ -52,10 +67,10 @@ set_property(TARGET glimmerax_single APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_BINARY_DIR}/bin/chrome.bmp ${CMAKE_BINARY_DIR}/bin/background.bmp)
 add_custom_command(
   OUTPUT ${GLIMMERAX_WEB_DIR}/glimmerax-offline.html
-  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/platform/web/page/index.html
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${GLIMMERAX_WEB_DIR}/index.html
     -DSCRIPT=${GLIMMERAX_SINGLE_DIR}/glimmerax.js -DPORTABLE_SCRIPT=${GLIMMERAX_SINGLE_DIR}/portable/glimmerax.js
     -DOUTPUT=${GLIMMERAX_WEB_DIR}/glimmerax-offline.html -P ${CMAKE_SOURCE_DIR}/cmake/web_single_page.cmake
-  DEPENDS glimmerax_single glimmerax_single_portable ${CMAKE_SOURCE_DIR}/platform/web/page/index.html ${CMAKE_SOURCE_DIR}/cmake/web_single_page.cmake
+  DEPENDS glimmerax_single glimmerax_single_portable ${GLIMMERAX_WEB_DIR}/index.html ${CMAKE_SOURCE_DIR}/cmake/web_single_page.cmake
   COMMENT "Writing the one-file page, glimmerax-offline.html"
   VERBATIM)
 add_custom_target(glimmerax_offline_page ALL DEPENDS ${GLIMMERAX_WEB_DIR}/glimmerax-offline.html)
@@ -75,4 +90,9 @@ foreach(Program glimmerax glimmerax_single)
   get_target_property(Folder ${Program} RUNTIME_OUTPUT_DIRECTORY)
   set_target_properties(${Program}_portable PROPERTIES OUTPUT_NAME glimmerax SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${Folder}/portable LINK_OPTIONS "${Options}" LINK_DEPENDS "${Inputs}")
+endforeach()
+
+# The page hands the program its own pictures (shell/web_pictures.cpp).
+foreach(Program glimmerax glimmerax_single glimmerax_portable glimmerax_single_portable)
+  target_sources(${Program} PRIVATE ${CMAKE_SOURCE_DIR}/shell/web_pictures.cpp)
 endforeach()

@@ -38,4 +38,4 @@ target_link_libraries(glimmerax_side_web INTERFACE glimmerax_web)
 target_link_options(glimmerax_side_web INTERFACE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=FS)
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString)

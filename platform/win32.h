@@ -15,14 +15,15 @@
 //   messages    PeekMessageA and the queue, dispatching, DefWindowProcA,
 //               PostQuitMessage, SetTimer, GetTickCount
 //   messagebox  MessageBoxA
-//   files       CreateFileA, ReadFile, GetFileSize, CloseHandle
+//   files       CreateFileA, CreateFileW, ReadFile, GetFileSize, CloseHandle
 //   process     GetModuleHandleA, the process heap, ExitProcess
 //   saver       what the screensaver needs besides: the virtual screen, a
 //               parent window's size and life, the module's folder, the
 //               one-instance mutex
 //   settings    the screensaver's settings and pacing: the per-user
-//               registry, the settings dialog, Sleep, the swap interval
-//               (wglGetProcAddress), a parent window's style
+//               registry, the settings dialog and the system's Open dialog,
+//               Sleep, the swap interval (wglGetProcAddress), a parent
+//               window's style
 
 #if defined(_WIN32) && !defined(GLIMMERAX_OWN_WIN32)
 
@@ -30,6 +31,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// The system's Open dialog, which the lean header leaves out.
+#include <commdlg.h>
 
 #else
 
@@ -54,6 +57,10 @@ typedef int INT;
 typedef char CHAR;
 typedef const char* LPCSTR;
 typedef char* LPSTR;
+// UTF-16, as Windows' wide calls take it.
+typedef char16_t WCHAR;
+typedef const WCHAR* LPCWSTR;
+typedef WCHAR* LPWSTR;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef DWORD* LPDWORD;
@@ -318,6 +325,7 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define KEY_READ 0x20019
 #define KEY_WRITE 0x20006
 #define REG_OPTION_NON_VOLATILE 0x00000000L
+#define REG_BINARY 3
 #define REG_DWORD 4
 #define ERROR_SUCCESS 0L
 #define ERROR_FILE_NOT_FOUND 2L
@@ -340,6 +348,37 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define DISP_CHANGE_SUCCESSFUL 0
 #define DISP_CHANGE_FAILED (-1)
 
+// The system's Open dialog (comdlg32), as Windows lays its record out.
+struct OPENFILENAMEW {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCWSTR lpstrFilter;
+    LPWSTR lpstrCustomFilter;
+    DWORD nMaxCustFilter;
+    DWORD nFilterIndex;
+    LPWSTR lpstrFile;
+    DWORD nMaxFile;
+    LPWSTR lpstrFileTitle;
+    DWORD nMaxFileTitle;
+    LPCWSTR lpstrInitialDir;
+    LPCWSTR lpstrTitle;
+    DWORD Flags;
+    WORD nFileOffset;
+    WORD nFileExtension;
+    LPCWSTR lpstrDefExt;
+    LPARAM lCustData;
+    void* lpfnHook;
+    LPCWSTR lpTemplateName;
+    void* pvReserved;
+    DWORD dwReserved;
+    DWORD FlagsEx;
+};
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_FILEMUSTEXIST 0x00001000
+#define OFN_EXPLORER 0x00080000
+
 // Files
 #define GENERIC_READ 0x80000000L
 #define FILE_SHARE_READ 0x00000001
@@ -353,6 +392,10 @@ extern "C" {
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
 DWORD WINAPI GetTickCount(void);
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
+// The same with a UTF-16 name, for paths in any language.
+HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                           LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
@@ -421,6 +464,11 @@ BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
 UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton);
 BOOL WINAPI SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
 UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
+BOOL WINAPI SetDlgItemTextW(HWND hDlg, int nIDDlgItem, LPCWSTR lpString);
+
+// comdlg32
+// The chosen file's full path into lpstrFile; FALSE when the user cancels.
+BOOL WINAPI GetOpenFileNameW(OPENFILENAMEW* lpofn);
 
 // gdi32
 int WINAPI ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* ppfd);

@@ -26,9 +26,8 @@ constexpr int KeyW = 'W';
 constexpr int KeyPadMinus = VK_SUBTRACT;
 constexpr int KeyPadPlus = VK_ADD;
 
-}  // namespace
-
-void InitRenderer()
+// The set-up before the two textures are made, and after.
+void BeginRendererSetUp()
 {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glShadeModel(GL_SMOOTH);
@@ -36,12 +35,10 @@ void InitRenderer()
     glDepthFunc(GL_LESS);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glEnable(GL_TEXTURE_2D);
+}
 
-    // A file that fails to load ends the process inside LoadTexture, so the
-    // result carries nothing for us. The backdrop texture stays bound.
-    LoadTexture("chrome.bmp", ChromeTexture);
-    LoadTexture("background.bmp", BackgroundTexture);
-
+void FinishRendererSetUp()
+{
     // Generation itself is switched per frame by DrawFrame.
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
@@ -54,6 +51,43 @@ void InitRenderer()
     Wireframe = false;
     GridSize = InitialGridSize;
     BuildLattice();
+}
+
+}  // namespace
+
+void InitRenderer()
+{
+    BeginRendererSetUp();
+    // A file that fails to load ends the process inside LoadTexture, so the
+    // result carries nothing for us. The backdrop texture stays bound.
+    LoadTexture("chrome.bmp", ChromeTexture);
+    LoadTexture("background.bmp", BackgroundTexture);
+    FinishRendererSetUp();
+}
+
+void InitRendererWithPictures(const Picture& Chrome, const Picture& Backdrop)
+{
+    BeginRendererSetUp();
+    ChromeTexture = 0;
+    MakePictureTexture(Chrome, ChromeTexture);
+    BackgroundTexture = 0;
+    MakePictureTexture(Backdrop, BackgroundTexture);
+    FinishRendererSetUp();
+}
+
+void ShowPicture(PictureRole Role, const Picture& Source)
+{
+    MakePictureTexture(Source, Role == ChromePicture ? ChromeTexture : BackgroundTexture);
+}
+
+const char* ShowPictureFile(PictureRole Role, const char* FileName)
+{
+    Picture Read = {0, 0, nullptr};
+    const char* Problem = ReadPictureFile(FileName, Read);
+    if (Problem != nullptr) return Problem;
+    ShowPicture(Role, Read);
+    FreePicture(Read);
+    return nullptr;
 }
 
 void FitViewport(int32_t Width, int32_t Height, double ViewDegrees)

@@ -4,9 +4,10 @@
 // that lies alone in its folder (installed into the system folder, or
 // right-click Install on a lone copy).
 
-// Writes the built-in chrome.bmp and background.bmp into a folder of the
-// user's temporary folder (unless they are there already, byte for byte)
-// and makes that the current folder, so the renderer reads them as it reads
-// any pictures. False when the module carries no pictures or they cannot be
-// written.
-bool UnpackBuiltInPictures();
+#include "texture/picture.h"
+
+// Decodes the picture built in under Name ("CHROME_BMP", "BACKGROUND_BMP")
+// from the module's own bytes in memory: nothing is written anywhere, so no
+// state of a temporary folder can keep the screensaver from drawing. False
+// when the module carries no such picture.
+bool ReadBuiltInPicture(const char* Name, Picture& Out);

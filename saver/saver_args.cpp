@@ -126,7 +126,7 @@ SaverArgs ParseSaverCommandLine(const char* CommandLine)
 const char SaverHelpText[] =
     "usage: glimmerax-saver [--root | --window-id ID | --window] [--look LOOK | --wireframe]\n"
     "                       [--grid N] [--fps | --no-fps] [--delay USEC] [--speed X]\n"
-    "                       [--opening MS] [--help]\n"
+    "                       [--opening MS] [--chrome-picture FILE] [--backdrop FILE] [--help]\n"
     "Three chrome blobs melting into one another: an XScreenSaver display mode.\n"
     "  --root           draw on $XSCREENSAVER_WINDOW, or the root window without it\n"
     "  --window-id ID   draw into the X window ID (hex with 0x, or decimal)\n"
@@ -140,6 +140,9 @@ const char SaverHelpText[] =
     "  --speed X        the motion X times as fast, 0.1 to 10 (default 1)\n"
     "  --opening MS     open at MS milliseconds into the motion every run, 0 to 1073741823\n"
     "                   (default: a point drawn anew each run)\n"
+    "  --chrome-picture FILE  reflect your own picture (BMP, PNG or JPEG) in the chrome\n"
+    "  --backdrop FILE  draw your own picture (BMP, PNG or JPEG) behind the blobs;\n"
+    "                   a file that cannot be read gives the built-in picture\n"
     "  --help           print this and exit\n";
 
 SaverArgs ParseXScreenSaverArgs(int Count, const char* const* Args, const char* ScreensaverWindow)
@@ -152,7 +155,8 @@ SaverArgs ParseXScreenSaverArgs(int Count, const char* const* Args, const char* 
         const char* Value = Index + 1 < Count ? Args[Index + 1] : nullptr;
         long Number = 0;
         // An option that takes a value and has none.
-        static const char* const Valued[] = {"window-id", "look", "grid", "delay", "speed", "opening"};
+        static const char* const Valued[] = {"window-id", "look", "grid",           "delay",
+                                             "speed",     "opening", "chrome-picture", "backdrop"};
         for (const char* Name : Valued) {
             if (IsFlag(Arg, Name) && Value == nullptr) return Refused("%s needs a value", Arg);
         }
@@ -191,6 +195,13 @@ SaverArgs ParseXScreenSaverArgs(int Count, const char* const* Args, const char* 
                 return Refused("%s takes %d to %d, not %s", Arg, MinGridSize, MaxGridSize, Value);
             }
             Result.Options.Resolution = static_cast<int32_t>(Number);
+            Index++;
+        } else if (IsFlag(Arg, "chrome-picture") || IsFlag(Arg, "backdrop")) {
+            char(&Path)[SaverPicturePathBytes] =
+                IsFlag(Arg, "backdrop") ? Result.Options.BackdropPicture : Result.Options.ChromePicture;
+            if (!SetPicturePath(Path, Value)) {
+                return Refused("%s takes a path shorter than %u bytes", Arg, static_cast<unsigned>(SaverPicturePathBytes));
+            }
             Index++;
         } else if (IsFlag(Arg, "delay")) {
             if (!ParseNumber(Value, 0, MaxFramePeriod, Number)) {

@@ -3,7 +3,8 @@
 // The screensaver's command line: the Windows forms (/s, /p HWND, /c[:HWND],
 // /a, nothing) and the XScreenSaver options (--root, --window-id, --window,
 // --look, --wireframe, --grid, --fps, --no-fps, --delay, --speed, --opening,
-// --help), both turned into one of the saver's modes.
+// --chrome-picture, --backdrop, --help), both turned into one of the saver's
+// modes.
 
 #include "platform/win32.h"
 #include "saver/saver_options.h"

@@ -19,7 +19,10 @@ int ShowSettings(HWND Window)
 {
     // An owner that is gone (a stale /c:HWND) would keep the box from showing.
     HWND Owner = Window != nullptr && IsWindow(Window) ? Window : nullptr;
-    if (!FindSaverPictures()) {
+    SaverPictures BuiltIn;
+    bool Found = LoadSaverPictures(DefaultSaverOptions(), BuiltIn);
+    FreeSaverPictures(BuiltIn);
+    if (!Found) {
         MessageBoxA(Owner,
                     "The pictures chrome.bmp and background.bmp are missing: they belong in the "
                     "folder of the screensaver.",
@@ -61,9 +64,13 @@ int SaverMain(const SaverArgs& Args)
         if (ParentProblem != 0) return ParentProblem > 0 ? ParentProblem : 0;
     }
     // No pictures: nothing to show, and nobody to tell in a run or a preview.
-    if (!FindSaverPictures()) return 0;
     const SaverOptions& Options = Args.Options;
-    if (!CreateSaverWindow(Args.Mode, Parent, Options.FramePeriod != 0 ? 1 : 0)) {
+    SaverPictures Pictures;
+    if (!LoadSaverPictures(Options, Pictures)) return 0;
+    bool Created = CreateSaverWindow(Args.Mode, Parent, Options.FramePeriod != 0 ? 1 : 0, Pictures);
+    // GL holds its own copies now.
+    FreeSaverPictures(Pictures);
+    if (!Created) {
         // A preview's parent gone during the start leaves nobody to show;
         // any other window that cannot be made (no display, no OpenGL)
         // fails as the program's does.

@@ -31,6 +31,25 @@ bool WriteNumber(HKEY Key, const char* Name, DWORD Value)
            ERROR_SUCCESS;
 }
 
+// A path kept as its UTF-8 bytes in a REG_BINARY value, so that a name in
+// any language survives whatever the system's code page. An empty value is
+// the built-in picture.
+void ReadPath(HKEY Key, const char* Name, char (&Path)[SaverPicturePathBytes])
+{
+    char Read[SaverPicturePathBytes] = {};
+    DWORD Type = 0, Size = sizeof Read - 1;
+    LONG Result = RegQueryValueExA(Key, Name, nullptr, &Type, reinterpret_cast<BYTE*>(Read), &Size);
+    if (Result != ERROR_SUCCESS || Type != REG_BINARY || Size >= sizeof Read || memchr(Read, 0, Size) != nullptr) return;
+    Read[Size] = '\0';
+    SetPicturePath(Path, Read);
+}
+
+bool WritePath(HKEY Key, const char* Name, const char* Path)
+{
+    return RegSetValueExA(Key, Name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(Path),
+                          static_cast<DWORD>(strlen(Path))) == ERROR_SUCCESS;
+}
+
 // One option key of the program, pressed and applied as between two frames.
 void PressKey(int VirtualKey)
 {
@@ -55,6 +74,14 @@ bool LookFromName(const char* Name, SaverLook& Look)
         }
     }
     return false;
+}
+
+bool SetPicturePath(char (&Target)[SaverPicturePathBytes], const char* Path)
+{
+    Target[0] = '\0';
+    if (Path == nullptr || strlen(Path) >= SaverPicturePathBytes) return Path == nullptr;
+    strcpy(Target, Path);
+    return true;
 }
 
 const char* LookName(SaverLook Look) { return Look >= 0 && Look < LookCount ? LookNames[Look] : "chrome"; }
@@ -88,6 +115,8 @@ SaverOptions ReadSaverOptions()
     }
     if (ReadNumber(Key, "SameOpening", Value) && Value <= 1) Options.SameOpening = Value == 1;
     if (ReadNumber(Key, "OpeningTime", Value) && Value <= MaxOpeningTime) Options.OpeningTime = Value;
+    ReadPath(Key, "ChromePicture", Options.ChromePicture);
+    ReadPath(Key, "BackdropPicture", Options.BackdropPicture);
     RegCloseKey(Key);
     return Options;
 }
@@ -106,7 +135,9 @@ bool WriteSaverOptions(const SaverOptions& Options)
                    WriteNumber(Key, "Resolution", static_cast<DWORD>(Options.Resolution)) &&
                    WriteNumber(Key, "ShowRate", Options.ShowRate ? 1 : 0) && WriteNumber(Key, "MaxFrameRate", Rate) &&
                    WriteNumber(Key, "SameOpening", Options.SameOpening ? 1 : 0) &&
-                   WriteNumber(Key, "OpeningTime", Options.OpeningTime <= MaxOpeningTime ? Options.OpeningTime : 0);
+                   WriteNumber(Key, "OpeningTime", Options.OpeningTime <= MaxOpeningTime ? Options.OpeningTime : 0) &&
+                   WritePath(Key, "ChromePicture", Options.ChromePicture) &&
+                   WritePath(Key, "BackdropPicture", Options.BackdropPicture);
     RegCloseKey(Key);
     return Written;
 }

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// A picture's path, in UTF-8 with its terminating zero, at most.
+constexpr uint32_t SaverPicturePathBytes = 1024;
+
 enum SaverLook {
     LookChrome,     // the program's start: environment mapping on
     LookShaded,     // E: no texture, a colour per vertex
@@ -24,7 +27,14 @@ struct SaverOptions {
     double Speed;            // 1: the program's rate; MinSpeed to MaxSpeed
     bool SameOpening;        // open at OpeningTime every run, not at a random point
     uint32_t OpeningTime;    // milliseconds into the time line, to MaxOpeningTime
+
+    // The user's own pictures, as UTF-8 paths; empty: the built-in one.
+    char ChromePicture[SaverPicturePathBytes] = {};
+    char BackdropPicture[SaverPicturePathBytes] = {};
 };
+
+// Sets one of the picture paths; false (and left empty) when it does not fit.
+bool SetPicturePath(char (&Target)[SaverPicturePathBytes], const char* Path);
 
 constexpr int32_t DefaultResolution = 25;
 // Windows: 60 frames a second at most: no display this is watched on

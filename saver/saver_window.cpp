@@ -65,7 +65,7 @@ void ShowRateInTitle()
 
 }  // namespace
 
-bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval)
+bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval, const SaverPictures& Pictures)
 {
     WindowMode = Mode;
     MouseSeen = false;
@@ -151,7 +151,7 @@ bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval)
     RECT Client = {0, 0, Width, Height};
     GetClientRect(SaverWindow, &Client);
     SaverViewport(Client.right - Client.left, Client.bottom - Client.top);
-    InitRenderer();
+    InitRendererWithPictures(Pictures.Chrome, Pictures.Backdrop);
     return true;
 }
 

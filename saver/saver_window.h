@@ -8,6 +8,7 @@
 
 #include "platform/win32.h"
 #include "saver/saver_args.h"
+#include "saver/saver_pictures.h"
 
 extern HWND SaverWindow;
 extern HDC SaverDeviceContext;
@@ -19,11 +20,11 @@ extern int32_t SaverRate;        // frames per second, renewed every 500 ms
 // (in either direction) is a table knocked, not a user.
 constexpr LONG SaverMouseSlack = 4;
 
-// Makes the window and its context and runs InitRenderer. False, quietly,
-// when a step fails: a screensaver that cannot start shows nothing.
-// SwapInterval: 1 waits for the display's refresh where the driver lets it,
-// 0 does not wait.
-bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval);
+// Makes the window and its context and sets the renderer up with the two
+// pictures (InitRendererWithPictures). False, quietly, when a step fails: a
+// screensaver that cannot start shows nothing. SwapInterval: 1 waits for
+// the display's refresh where the driver lets it, 0 does not wait.
+bool CreateSaverWindow(SaverMode Mode, HWND Parent, int SwapInterval, const SaverPictures& Pictures);
 
 // The viewport and projection of the saver's own view: the program's 45
 // degrees where the backdrop fills that, and on a wider screen a narrower

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "iso/lattice.h"
+#include "saver/picture_rows.h"
 #include "saver/settings_ids.h"
 
 namespace {
@@ -48,6 +49,7 @@ void ShowOptionsInDialog(HWND Dialog, const SaverOptions& Options)
     SetDlgItemInt(Dialog, SAVER_MAX_RATE, Rate, FALSE);
     CheckDlgButton(Dialog, SAVER_SHOW_RATE, Options.ShowRate ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(Dialog, SAVER_SAME_OPENING, Options.SameOpening ? BST_CHECKED : BST_UNCHECKED);
+    ShowPictureRows(Dialog, Options);
 }
 
 SaverOptions OptionsFromDialog(HWND Dialog)
@@ -62,6 +64,7 @@ SaverOptions OptionsFromDialog(HWND Dialog)
         NumberIn(Dialog, SAVER_MAX_RATE, MinFrameRateCap, MaxFrameRateCap, RateOfFramePeriod(DefaultFramePeriod)));
     Options.ShowRate = IsDlgButtonChecked(Dialog, SAVER_SHOW_RATE) == BST_CHECKED;
     Options.SameOpening = IsDlgButtonChecked(Dialog, SAVER_SAME_OPENING) == BST_CHECKED;
+    KeepPictureRows(Options);
     return Options;
 }
 
@@ -90,7 +93,7 @@ INT_PTR CALLBACK SaverSettingsDialogProc(HWND Dialog, UINT message, WPARAM wPara
             EndDialog(Dialog, IDCANCEL);
             return TRUE;
         }
-        return FALSE;
+        return PictureRowCommand(Dialog, LOWORD(wParam)) ? TRUE : FALSE;
     default:
         return FALSE;
     }

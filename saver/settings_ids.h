@@ -12,3 +12,11 @@
 #define SAVER_MAX_RATE 1011
 #define SAVER_SHOW_RATE 1012
 #define SAVER_SAME_OPENING 1013
+// Each picture's row: its name (or the built-in one), the Open dialog, and
+// back to the built-in picture.
+#define SAVER_CHROME_PICTURE_NAME 1020
+#define SAVER_CHROME_PICTURE_CHOOSE 1021
+#define SAVER_CHROME_PICTURE_BUILT_IN 1022
+#define SAVER_BACKDROP_PICTURE_NAME 1023
+#define SAVER_BACKDROP_PICTURE_CHOOSE 1024
+#define SAVER_BACKDROP_PICTURE_BUILT_IN 1025

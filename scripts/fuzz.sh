@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Long fuzzing campaigns, outside the test command: both libFuzzer targets
-# (the BMP reader, and the window procedure with the option keys), each for
+# Long fuzzing campaigns, outside the test command: the libFuzzer targets
+# (the BMP reader, the picture reader on PNG, JPEG and BMP, and the window
+# procedure with the option keys), each for
 # SECONDS, in parallel worker processes. Afterwards the inputs that add
 # coverage to the committed seeds are merged into them (so the seeds stay a
 # small set that covers everything found), and for each target the
 # executions, speed, coverage and crashes are printed.
 #
-#   scripts/fuzz.sh [SECONDS] [TARGET...]     (default: 600 s, both targets)
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     (default: 600 s, every target)
 #
 #   FUZZ_WORKERS  worker processes per target (default 3)
 #   FUZZ_MERGE=0  leave the committed seeds alone
@@ -29,14 +30,14 @@ fi
 for ARG in "$@"; do
   case "$ARG" in
     -h | --help) args_usage; exit 0 ;;
-    bmp_fuzzer | window_fuzzer) TARGETS+=("$ARG") ;;
+    bmp_fuzzer | picture_fuzzer | window_fuzzer) TARGETS+=("$ARG") ;;
     -*) args_fail "unknown option: $ARG" ;;
-    *) args_fail "unknown target: $ARG (bmp_fuzzer, window_fuzzer)" ;;
+    *) args_fail "unknown target: $ARG (bmp_fuzzer, picture_fuzzer, window_fuzzer)" ;;
   esac
 done
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
-[ "${#TARGETS[@]}" -gt 0 ] || TARGETS=(bmp_fuzzer window_fuzzer)
+[ "${#TARGETS[@]}" -gt 0 ] || TARGETS=(bmp_fuzzer picture_fuzzer window_fuzzer)
 WORKERS="${FUZZ_WORKERS:-3}"
 MERGE="${FUZZ_MERGE:-1}"
 
@@ -47,6 +48,7 @@ cmake --build --preset sanitize --target "${TARGETS[@]}"
 seeds_of() {
   case "$1" in
     bmp_fuzzer) echo "$ROOT/tests/fuzz/corpus" ;;
+    picture_fuzzer) echo "$ROOT/tests/fuzz/picture_corpus" ;;
     window_fuzzer) echo "$ROOT/tests/fuzz/window_corpus" ;;
     *) echo "unknown target $1" >&2; exit 2 ;;
   esac
@@ -55,6 +57,7 @@ seeds_of() {
 options_of() {
   case "$1" in
     bmp_fuzzer) echo "-dict=$ROOT/tests/fuzz/bmp.dict" ;;
+    picture_fuzzer) echo "-dict=$ROOT/tests/fuzz/picture.dict" ;;
     *) echo "" ;;
   esac
 }

@@ -24,8 +24,9 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/args.sh"
 
-# libpng: the picture generator writes the icon's PNGs with it.
-BASE=(build-essential cmake ninja-build pkg-config libpng-dev)
+# libpng: the picture generator writes the icon's PNGs with it. libstb-dev:
+# the picture reader's PNG and JPEG decoder, one header for every target.
+BASE=(build-essential cmake ninja-build pkg-config libpng-dev libstb-dev)
 NATIVE=("${BASE[@]}" libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev)
 HEADLESS=(xvfb xfonts-base xdotool x11-utils imagemagick)
 CROSS=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686)

@@ -48,9 +48,43 @@ const char* const HeaderText = "Error reading header";
 const char* const PaletteText = "Error reading palette";
 const char* const DataText = "Error reading bitmap data";
 
-void ShowBmpBox(const char* Text)
+// Where the bytes come from: a file (its failures shown in a box, as the
+// program always showed them) or a file already held in memory (its
+// failure kept for the caller to tell in its own way).
+struct BmpSource {
+    HANDLE File;  // null for bytes in memory
+    const uint8_t* Bytes;
+    uint32_t Length;
+    uint32_t At;
+    const char* Problem;
+};
+
+void ShowBmpBox(BmpSource& Source, const char* Text)
 {
-    MessageBoxA(nullptr, Text, "BMP Unit", MB_OK);
+    if (Source.Bytes == nullptr) {
+        MessageBoxA(nullptr, Text, "BMP Unit", MB_OK);
+    } else {
+        Source.Problem = Text;
+    }
+}
+
+DWORD ReadSource(BmpSource& Source, void* Target, DWORD Length)
+{
+    if (Source.Bytes == nullptr) {
+        DWORD Delivered = 0;
+        ReadFile(Source.File, Target, Length, &Delivered, nullptr);
+        return Delivered;
+    }
+    DWORD Left = Source.Length - Source.At;
+    DWORD Taken = Length < Left ? Length : Left;
+    if (Taken > 0) memcpy(Target, Source.Bytes + Source.At, Taken);
+    Source.At += Taken;
+    return Taken;
+}
+
+void CloseSource(BmpSource& Source)
+{
+    if (Source.Bytes == nullptr) CloseHandle(Source.File);
 }
 
 uint16_t ReadU16(const uint8_t* Bytes)
@@ -100,36 +134,38 @@ bool IsAnyHeader(uint32_t Size)
 }
 
 // The file's size; false when it cannot be told (not a plain file).
-bool FileBytes(HANDLE File, uint64_t& Size)
+bool FileBytes(BmpSource& Source, uint64_t& Size)
 {
+    if (Source.Bytes != nullptr) {
+        Size = Source.Length;
+        return true;
+    }
     DWORD High = 0;
-    DWORD Low = GetFileSize(File, &High);
+    DWORD Low = GetFileSize(Source.File, &High);
     Size = (static_cast<uint64_t>(High) << 32) | Low;
     return !(Low == INVALID_FILE_SIZE && High == 0);
 }
 
 // Whether the file holds Length more bytes after Position.
-bool FileHolds(HANDLE File, uint64_t Position, uint64_t Length)
+bool FileHolds(BmpSource& Source, uint64_t Position, uint64_t Length)
 {
     uint64_t Size = 0;
-    return FileBytes(File, Size) && Size >= Position && Size - Position >= Length;
+    return FileBytes(Source, Size) && Size >= Position && Size - Position >= Length;
 }
 
 // Reads Length bytes at Position into a new heap buffer of exactly that
 // length. Returns null, with nothing left allocated, when the file delivers
 // fewer. A length of 0 allocates nothing.
-uint8_t* ReadBlock(HANDLE File, uint64_t Position, uint32_t Length, bool& Complete)
+uint8_t* ReadBlock(BmpSource& Source, uint64_t Position, uint32_t Length, bool& Complete)
 {
     Complete = true;
     if (Length == 0) return nullptr;
-    if (Length > ReadStepBytes && !FileHolds(File, Position, Length)) {
+    if (Length > ReadStepBytes && !FileHolds(Source, Position, Length)) {
         Complete = false;
         return nullptr;
     }
     uint8_t* Buffer = AllocateBytes(Length);
-    DWORD Delivered = 0;
-    ReadFile(File, Buffer, Length, &Delivered, nullptr);
-    if (Delivered != Length) {
+    if (ReadSource(Source, Buffer, Length) != Length) {
         ReleaseBytes(Buffer);
         Complete = false;
         return nullptr;
@@ -159,16 +195,16 @@ bool IsSupportedPicture(int32_t Width, int32_t Height, uint16_t BitCount, uint32
 
 // ---- The other forms ----
 
-void CloseAndShow(HANDLE File, const char* Text)
+void CloseAndShow(BmpSource& Source, const char* Text)
 {
-    CloseHandle(File);
-    ShowBmpBox(Text);
+    CloseSource(Source);
+    ShowBmpBox(Source, Text);
 }
 
 // The file as the other forms read it: the bytes that the fixed 40-byte
 // header read took past a shorter header come first.
 struct BmpStream {
-    HANDLE File;
+    BmpSource& Source;
     uint64_t Position;  // file offset of the next byte handed out
     const uint8_t* Ahead;
     uint32_t AheadCount;
@@ -182,9 +218,7 @@ uint32_t ReadStream(BmpStream& Stream, uint8_t* Target, uint32_t Length)
     Stream.AheadCount -= Taken;
     uint32_t Total = Taken;
     if (Total < Length) {
-        DWORD Delivered = 0;
-        ReadFile(Stream.File, Target + Total, Length - Total, &Delivered, nullptr);
-        Total += Delivered;
+        Total += ReadSource(Stream.Source, Target + Total, Length - Total);
     }
     Stream.Position += Total;
     return Total;
@@ -368,14 +402,14 @@ void LoadOtherForm(BmpStream& Stream, const BmpForm& F, const uint8_t* Rest, int
     }
     bool Empty = F.Width == 0 || F.Height == 0;
     if (!Sensible || (Empty && F.SizeImage != 0)) {
-        CloseAndShow(Stream.File, UnsupportedText);
+        CloseAndShow(Stream.Source, UnsupportedText);
         return;
     }
     uint32_t Rows = F.Height < 0 ? 0u - static_cast<uint32_t>(F.Height) : static_cast<uint32_t>(F.Height);
     uint64_t OutStride = (static_cast<uint64_t>(F.Width) * 3 + 3) / 4 * 4;
     uint64_t InStride = (static_cast<uint64_t>(F.Width) * F.BitCount + 31) / 32 * 4;
     if (OutStride * Rows > LargestPictureBytes) {
-        CloseAndShow(Stream.File, UnsupportedText);
+        CloseAndShow(Stream.Source, UnsupportedText);
         return;
     }
 
@@ -392,7 +426,7 @@ void LoadOtherForm(BmpStream& Stream, const BmpForm& F, const uint8_t* Rest, int
             uint8_t Stored[16];
             uint32_t Length = F.Compression == CompressionAlphaBitFields ? 16 : 12;
             if (ReadStream(Stream, Stored, Length) != Length) {
-                CloseAndShow(Stream.File, HeaderText);
+                CloseAndShow(Stream.Source, HeaderText);
                 return;
             }
             for (int C = 0; C < 3; C++) Masks[C] = ReadU32(Stored + 4 * C);
@@ -402,7 +436,7 @@ void LoadOtherForm(BmpStream& Stream, const BmpForm& F, const uint8_t* Rest, int
         bool Made = (Masks[0] & Masks[1]) == 0 && (Masks[0] & Masks[2]) == 0 && (Masks[1] & Masks[2]) == 0;
         for (int C = 0; C < 3 && Made; C++) Made = MakeChannel(Masks[C], F.BitCount, Channels[C]);
         if (!Made) {
-            CloseAndShow(Stream.File, UnsupportedText);
+            CloseAndShow(Stream.Source, UnsupportedText);
             return;
         }
     }
@@ -415,7 +449,7 @@ void LoadOtherForm(BmpStream& Stream, const BmpForm& F, const uint8_t* Rest, int
         uint32_t EntryBytes = F.HeaderSize == CoreHeaderSize ? 3 : 4;
         uint32_t Entries = F.ColoursUsed != 0 ? F.ColoursUsed : 1u << F.BitCount;
         if (Entries > 256) {
-            CloseAndShow(Stream.File, UnsupportedText);
+            CloseAndShow(Stream.Source, UnsupportedText);
             return;
         }
         if (F.OffBits > Stream.Position && (F.OffBits - Stream.Position) / EntryBytes < Entries) {
@@ -423,7 +457,7 @@ void LoadOtherForm(BmpStream& Stream, const BmpForm& F, const uint8_t* Rest, int
         }
         uint8_t Stored[256 * 4];
         if (ReadStream(Stream, Stored, Entries * EntryBytes) != Entries * EntryBytes) {
-            CloseAndShow(Stream.File, PaletteText);
+            CloseAndShow(Stream.Source, PaletteText);
             return;
         }
         for (uint32_t I = 0; I < Entries; I++) {
@@ -443,7 +477,7 @@ void LoadOtherForm(BmpStream& Stream, const BmpForm& F, const uint8_t* Rest, int
     Height = static_cast<int32_t>(Rows);
     if (Empty) {
         // No pixels, nothing announced: the caller finds no buffer.
-        CloseHandle(Stream.File);
+        CloseSource(Stream.Source);
         return;
     }
 
@@ -455,26 +489,26 @@ void LoadOtherForm(BmpStream& Stream, const BmpForm& F, const uint8_t* Rest, int
         if (BlockBytes == 0) {
             // Unsized: the rest of the file.
             uint64_t Size = 0;
-            BlockBytes = FileBytes(Stream.File, Size) && Size > PixelStart ? Size - PixelStart : 0;
+            BlockBytes = FileBytes(Stream.Source, Size) && Size > PixelStart ? Size - PixelStart : 0;
             if (BlockBytes > 0xFFFFFFFFu) BlockBytes = 0xFFFFFFFFu;
         }
         uint64_t Allowance = RlePixelsPerByte * BlockBytes;
         if (Allowance < RleSmallestAllowance) Allowance = RleSmallestAllowance;
         if (static_cast<uint64_t>(F.Width) * Rows > Allowance) BlockBytes = 0;
     }
-    if (BlockBytes == 0 || BlockBytes > 0xFFFFFFFFu || !FileHolds(Stream.File, Stream.Position, Gap + BlockBytes) ||
+    if (BlockBytes == 0 || BlockBytes > 0xFFFFFFFFu || !FileHolds(Stream.Source, Stream.Position, Gap + BlockBytes) ||
         !SkipStream(Stream, Gap)) {
-        CloseAndShow(Stream.File, DataText);
+        CloseAndShow(Stream.Source, DataText);
         return;
     }
     uint32_t Length = static_cast<uint32_t>(BlockBytes);
     uint8_t* Block = AllocateBytes(Length);
     if (ReadStream(Stream, Block, Length) != Length) {
         ReleaseBytes(Block);
-        CloseAndShow(Stream.File, DataText);
+        CloseAndShow(Stream.Source, DataText);
         return;
     }
-    CloseHandle(Stream.File);
+    CloseSource(Stream.Source);
 
     uint8_t* Picture = AllocateBytes(static_cast<uint32_t>(OutStride * Rows));
     bool Decoded = Rle ? DecodeRle(F, Block, Length, Palette, Picture, OutStride)
@@ -483,7 +517,7 @@ void LoadOtherForm(BmpStream& Stream, const BmpForm& F, const uint8_t* Rest, int
     if (!Decoded) {
         // Never half a picture.
         ReleaseBytes(Picture);
-        ShowBmpBox(DataText);
+        ShowBmpBox(Stream.Source, DataText);
         return;
     }
     Pixels = Picture;
@@ -491,28 +525,21 @@ void LoadOtherForm(BmpStream& Stream, const BmpForm& F, const uint8_t* Rest, int
 
 }  // namespace
 
-void LoadBmp(const char* FileName, int32_t& Width, int32_t& Height, uint8_t*& Pixels)
-{
-    HANDLE File = CreateFileA(FileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (File == INVALID_HANDLE_VALUE) {
-        ShortText Text = MakeShortText("Error opening \"");
-        AppendShortText(Text, FileName);
-        ShowBmpBox(Text.Chars);
-        return;
-    }
+namespace {
 
+// The reader proper, past opening the file.
+void LoadFromSource(BmpSource& Source, int32_t& Width, int32_t& Height, uint8_t*& Pixels)
+{
     uint8_t FileHeader[14];
     uint8_t InfoHeader[40];
-    DWORD FileHeaderRead = 0;
-    DWORD InfoHeaderRead = 0;
-    ReadFile(File, FileHeader, sizeof(FileHeader), &FileHeaderRead, nullptr);
-    ReadFile(File, InfoHeader, sizeof(InfoHeader), &InfoHeaderRead, nullptr);
+    DWORD FileHeaderRead = ReadSource(Source, FileHeader, sizeof(FileHeader));
+    DWORD InfoHeaderRead = ReadSource(Source, InfoHeader, sizeof(InfoHeader));
     // A header of a form the reader does not know is refused as soon as its
     // size is known, even in a file too short for 40 bytes.
     uint32_t BiSize = InfoHeaderRead >= 4 ? ReadU32(InfoHeader) : 0;
     if (FileHeaderRead == sizeof(FileHeader) && InfoHeaderRead >= 4 && !IsAnyHeader(BiSize)) {
-        CloseHandle(File);
-        ShowBmpBox(UnsupportedText);
+        CloseSource(Source);
+        ShowBmpBox(Source, UnsupportedText);
         return;
     }
     // The two short OS/2 headers may come in a file shorter than 54 bytes;
@@ -520,8 +547,8 @@ void LoadBmp(const char* FileName, int32_t& Width, int32_t& Height, uint8_t*& Pi
     bool ShortHeader = BiSize == CoreHeaderSize || BiSize == Os2ShortHeaderSize;
     bool HeaderComplete = ShortHeader ? InfoHeaderRead >= BiSize : InfoHeaderRead == sizeof(InfoHeader);
     if (FileHeaderRead != sizeof(FileHeader) || !HeaderComplete) {
-        CloseHandle(File);
-        ShowBmpBox(HeaderText);
+        CloseSource(Source);
+        ShowBmpBox(Source, HeaderText);
         return;
     }
     // The later forms go on past the first 40 bytes: their masks are there,
@@ -529,11 +556,9 @@ void LoadBmp(const char* FileName, int32_t& Width, int32_t& Height, uint8_t*& Pi
     uint8_t Rest[LargestInfoHeader - sizeof(InfoHeader)] = {};
     if (BiSize > sizeof(InfoHeader)) {
         DWORD Wanted = BiSize - sizeof(InfoHeader);
-        DWORD RestRead = 0;
-        ReadFile(File, Rest, Wanted, &RestRead, nullptr);
-        if (RestRead != Wanted) {
-            CloseHandle(File);
-            ShowBmpBox(HeaderText);
+        if (ReadSource(Source, Rest, Wanted) != Wanted) {
+            CloseSource(Source);
+            ShowBmpBox(Source, HeaderText);
             return;
         }
     }
@@ -558,7 +583,7 @@ void LoadBmp(const char* FileName, int32_t& Width, int32_t& Height, uint8_t*& Pi
         Form.ColoursUsed = ReadU32(InfoHeader + 32);
     }
     if (!IsKnownInfoHeader(BiSize) || !IsPlainForm(Form.Width, Form.Height, Form.BitCount, Form.Compression)) {
-        BmpStream Stream = {File, uint64_t(14) + BiSize, InfoHeader + (ShortHeader ? BiSize : sizeof(InfoHeader)),
+        BmpStream Stream = {Source, uint64_t(14) + BiSize, InfoHeader + (ShortHeader ? BiSize : sizeof(InfoHeader)),
                             ShortHeader ? InfoHeaderRead - BiSize : 0};
         LoadOtherForm(Stream, Form, Rest, Width, Height, Pixels);
         return;
@@ -568,17 +593,17 @@ void LoadBmp(const char* FileName, int32_t& Width, int32_t& Height, uint8_t*& Pi
     // it, the colour table skipped by its announced length, the pixels right
     // after it whatever bfOffBits says.
     if (!IsSupportedPicture(Form.Width, Form.Height, Form.BitCount, Form.SizeImage, Form.ColoursUsed)) {
-        CloseHandle(File);
-        ShowBmpBox(UnsupportedText);
+        CloseSource(Source);
+        ShowBmpBox(Source, UnsupportedText);
         return;
     }
 
     uint64_t Position = uint64_t(14) + BiSize;
     bool Complete = false;
-    ReleaseBytes(ReadBlock(File, Position, 4 * Form.ColoursUsed, Complete));
+    ReleaseBytes(ReadBlock(Source, Position, 4 * Form.ColoursUsed, Complete));
     if (!Complete) {
-        CloseHandle(File);
-        ShowBmpBox(PaletteText);
+        CloseSource(Source);
+        ShowBmpBox(Source, PaletteText);
         return;
     }
     Position += uint64_t(4) * Form.ColoursUsed;
@@ -590,13 +615,13 @@ void LoadBmp(const char* FileName, int32_t& Width, int32_t& Height, uint8_t*& Pi
         PixelBytes = static_cast<uint32_t>(Width * Height * Form.BitCount / 8);
     }
 
-    uint8_t* Buffer = ReadBlock(File, Position, PixelBytes, Complete);
+    uint8_t* Buffer = ReadBlock(Source, Position, PixelBytes, Complete);
     if (!Complete) {
-        CloseHandle(File);
-        ShowBmpBox(DataText);
+        CloseSource(Source);
+        ShowBmpBox(Source, DataText);
         return;
     }
-    CloseHandle(File);
+    CloseSource(Source);
 
     // BGR to RGB, straight through the buffer: rows carry no fill bytes.
     uint32_t PixelCount = static_cast<uint32_t>(Width) * static_cast<uint32_t>(Height);
@@ -606,4 +631,28 @@ void LoadBmp(const char* FileName, int32_t& Width, int32_t& Height, uint8_t*& Pi
         Buffer[3 * I + 2] = Blue;
     }
     Pixels = Buffer;
+}
+
+}  // namespace
+
+void LoadBmp(const char* FileName, int32_t& Width, int32_t& Height, uint8_t*& Pixels)
+{
+    BmpSource Source = {nullptr, nullptr, 0, 0, nullptr};
+    Source.File = CreateFileA(FileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (Source.File == INVALID_HANDLE_VALUE) {
+        ShortText Text = MakeShortText("Error opening \"");
+        AppendShortText(Text, FileName);
+        ShowBmpBox(Source, Text.Chars);
+        return;
+    }
+    LoadFromSource(Source, Width, Height, Pixels);
+}
+
+const char* DecodeBmp(const uint8_t* Bytes, uint32_t Length, int32_t& Width, int32_t& Height, uint8_t*& Pixels)
+{
+    static const uint8_t Nothing = 0;
+    BmpSource Source = {nullptr, Bytes != nullptr ? Bytes : &Nothing, Bytes != nullptr ? Length : 0, 0, nullptr};
+    LoadFromSource(Source, Width, Height, Pixels);
+    if (Pixels == nullptr && Source.Problem == nullptr) Source.Problem = "Empty picture";
+    return Pixels == nullptr ? Source.Problem : nullptr;
 }

@@ -24,8 +24,9 @@ MAY_INCLUDE=(
   "render/                render/ iso/ texture/ platform/ common/"
   # The window title shows GridSize, which the lattice owns.
   "shell/                 shell/ render/ iso/ platform/ common/"
-  # The screensaver's shell, beside the program's, on the same renderer.
-  "saver/                 saver/ render/ iso/ platform/ common/"
+  # The screensaver's shell, beside the program's, on the same renderer;
+  # it reads the user's pictures with the picture reader.
+  "saver/                 saver/ render/ iso/ texture/ platform/ common/"
   # The capture tool drives the program's own start-up and frame offscreen.
   "tools/capture.cpp      tools/ render/ iso/ platform/ common/"
   "tools/offscreen.cpp    tools/ platform/"

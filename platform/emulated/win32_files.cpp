@@ -23,6 +23,33 @@ int DescriptorFromHandle(HANDLE Handle)
     return static_cast<int>(reinterpret_cast<intptr_t>(Handle) - 1);
 }
 
+// A UTF-16 name as the UTF-8 bytes POSIX takes; false for a lone
+// surrogate or a name longer than the buffer.
+bool Utf8Name(LPCWSTR Wide, char* Name, size_t Room)
+{
+    size_t At = 0;
+    for (; *Wide != 0; Wide++) {
+        uint32_t Code = *Wide;
+        if (Code >= 0xD800 && Code <= 0xDBFF && Wide[1] >= 0xDC00 && Wide[1] <= 0xDFFF) {
+            Code = 0x10000 + ((Code - 0xD800) << 10) + (Wide[1] - 0xDC00);
+            Wide++;
+        } else if (Code >= 0xD800 && Code <= 0xDFFF) {
+            return false;
+        }
+        int Extra = Code < 0x80 ? 0 : Code < 0x800 ? 1 : Code < 0x10000 ? 2 : 3;
+        if (At + Extra + 2 > Room) return false;
+        if (Extra == 0) {
+            Name[At++] = static_cast<char>(Code);
+            continue;
+        }
+        static const uint8_t Lead[4] = {0, 0xC0, 0xE0, 0xF0};
+        Name[At++] = static_cast<char>(Lead[Extra] | (Code >> (6 * Extra)));
+        for (int Shift = 6 * (Extra - 1); Shift >= 0; Shift -= 6) Name[At++] = static_cast<char>(0x80 | ((Code >> Shift) & 0x3F));
+    }
+    Name[At] = '\0';
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -52,6 +79,17 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
         return INVALID_HANDLE_VALUE;
     }
     return HandleFromDescriptor(Descriptor);
+}
+
+// Linux names are bytes: the UTF-8 of the UTF-16 name.
+HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE hTemplateFile)
+{
+    char Name[4096];
+    if (lpFileName == nullptr || !Utf8Name(lpFileName, Name, sizeof Name)) return INVALID_HANDLE_VALUE;
+    return CreateFileA(Name, dwDesiredAccess, dwShareMode, lpSecurityAttributes, dwCreationDisposition,
+                       dwFlagsAndAttributes, hTemplateFile);
 }
 
 // Like a synchronous Win32 read: delivers all that was asked for unless the

@@ -104,6 +104,20 @@ UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bS
     return 0;
 }
 
+BOOL WINAPI SetDlgItemTextW(HWND hDlg, int nIDDlgItem, LPCWSTR lpString)
+{
+    (void)hDlg, (void)nIDDlgItem, (void)lpString;
+    return FALSE;
+}
+
+// No dialog of the system's either: the mode's pictures come on its
+// command line, or from its settings panel's file choosers.
+BOOL WINAPI GetOpenFileNameW(OPENFILENAMEW* lpofn)
+{
+    (void)lpofn;
+    return FALSE;
+}
+
 // Our window is a child when it draws into a parent's; a parent's window is
 // a child unless the host finds it top-level.
 LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex)

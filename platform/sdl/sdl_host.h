@@ -67,7 +67,10 @@ bool SdlRetried(Step Connect)
 #include <cstdlib>
 
 // For the areas that speak Xlib (they include <X11/Xlib.h> first): the
-// side's X connection, opened once, null without an X server.
+// side's X connection, opened once, null without an X server. Opened as
+// SDL's is, tried a few times: a parent's client that ends as we connect
+// (XScreenSaver's window going at start-up) can have the server drop ours,
+// and a parent gone must not look like no display.
 inline void SdlCloseXServer()
 {
     if (TheSdlSide.XServer != nullptr) XCloseDisplay(TheSdlSide.XServer);
@@ -79,7 +82,7 @@ inline Display* SdlXServer()
     static bool Tried = false;
     if (!Tried) {
         Tried = true;
-        TheSdlSide.XServer = XOpenDisplay(nullptr);
+        SdlRetried([] { return (TheSdlSide.XServer = XOpenDisplay(nullptr)) != nullptr; });
         if (TheSdlSide.XServer != nullptr) atexit(SdlCloseXServer);
     }
     return TheSdlSide.XServer;

@@ -36,7 +36,7 @@ grep -q "VALUE \"FileDescription\"" <<<"$RESOURCES" || e2e_fail "no description 
 
 # The screensaver beside it: its name in the screensaver list (string 1),
 # icon and version, and Windows' own DLLs only.
-bash "$HERE/../e2e/wine/check_imports.sh" "$OBJDUMP" "$DIR/glimmerax.scr" ADVAPI32.DLL
+bash "$HERE/../e2e/wine/check_imports.sh" "$OBJDUMP" "$DIR/glimmerax.scr" ADVAPI32.DLL COMDLG32.DLL
 RESOURCES="$("$WINDRES" -i "$DIR/glimmerax.scr" -O rc)"
 grep -q "RT_GROUP_ICON" <<<"$RESOURCES" || e2e_fail "no icon in glimmerax.scr"
 grep -qE '^ *1, *"Glimmerax"$' <<<"$RESOURCES" || e2e_fail "no name as string 1 in glimmerax.scr"

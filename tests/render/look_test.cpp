@@ -122,7 +122,7 @@ struct ChromeFit {
 
 // Compares the facing part of the surface with the chrome picture, sampled
 // where sphere mapping of the oracle's normals lands.
-ChromeFit FitChrome(const FrameImage& F, const Picture& Chrome, int32_t Time)
+ChromeFit FitChrome(const FrameImage& F, const BmpPicture& Chrome, int32_t Time)
 {
     const OracleView View = {F.Width, F.Height, Time / 30.0};
     const OracleBlobs Blobs = OracleBlobsAt(Time);

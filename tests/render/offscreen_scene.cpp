@@ -19,7 +19,7 @@ std::vector<uint8_t> SurfaceMask(const FrameImage& Frame)
     return Mask;
 }
 
-bool LoadPicture(const std::string& Path, Picture& Out)
+bool LoadPicture(const std::string& Path, BmpPicture& Out)
 {
     FILE* File = std::fopen(Path.c_str(), "rb");
     if (File == nullptr) return false;
@@ -51,7 +51,7 @@ bool LoadPicture(const std::string& Path, Picture& Out)
     return true;
 }
 
-void SamplePicture(const Picture& P, double S, double T, double Rgb[3])
+void SamplePicture(const BmpPicture& P, double S, double T, double Rgb[3])
 {
     const double U = S * P.Width - 0.5, V = T * P.Height - 0.5;
     const double U0 = std::floor(U), V0 = std::floor(V);

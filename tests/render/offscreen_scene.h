@@ -15,12 +15,12 @@ double BackdropDepth();
 std::vector<uint8_t> SurfaceMask(const FrameImage& Frame);
 
 // A 24-bit BMP as the program's reader sees it: rows bottom-up, RGB.
-struct Picture {
+struct BmpPicture {
     int Width = 0, Height = 0;
     std::vector<uint8_t> Rgb;  // tightly packed, bottom row first
 };
-bool LoadPicture(const std::string& Path, Picture& Out);
+bool LoadPicture(const std::string& Path, BmpPicture& Out);
 // GL_LINEAR sampling of level 0 with GL_REPEAT wrapping, in 0..255.
-void SamplePicture(const Picture& P, double S, double T, double Rgb[3]);
+void SamplePicture(const BmpPicture& P, double S, double T, double Rgb[3]);
 
 std::string PicturePath(const char* Name);

@@ -76,6 +76,6 @@ protected:
         std::printf("frame written to %s\n", Path.c_str());
     }
 
-    Picture Chrome;
-    Picture Background;
+    BmpPicture Chrome;
+    BmpPicture Background;
 };

@@ -94,4 +94,41 @@ std::string TextArg(LPCSTR Value)
     return Value;
 }
 
+std::string Utf8Of(LPCWSTR Value)
+{
+    std::string Out;
+    for (LPCWSTR C = Value; C != nullptr && *C != 0; C++) {
+        uint32_t Code = *C;
+        if (Code >= 0xD800 && Code <= 0xDBFF && C[1] >= 0xDC00 && C[1] <= 0xDFFF) {
+            Code = 0x10000 + ((Code - 0xD800) << 10) + (*++C - 0xDC00);
+        } else if (Code >= 0xD800 && Code <= 0xDFFF) {
+            Code = 0xFFFD;
+        }
+        int Extra = Code < 0x80 ? 0 : Code < 0x800 ? 1 : Code < 0x10000 ? 2 : 3;
+        static const unsigned char Lead[4] = {0, 0xC0, 0xE0, 0xF0};
+        Out += static_cast<char>(Extra == 0 ? Code : Lead[Extra] | (Code >> (6 * Extra)));
+        for (int Shift = 6 * (Extra - 1); Shift >= 0; Shift -= 6) Out += static_cast<char>(0x80 | ((Code >> Shift) & 0x3F));
+    }
+    return Out;
+}
+
+std::u16string WideOf(const std::string& Utf8)
+{
+    std::u16string Out;
+    for (size_t At = 0; At < Utf8.size();) {
+        unsigned char Byte = static_cast<unsigned char>(Utf8[At]);
+        int Extra = Byte < 0x80 ? 0 : Byte >= 0xF0 ? 3 : Byte >= 0xE0 ? 2 : 1;
+        uint32_t Code = Extra == 0 ? Byte : Byte & (0x3F >> Extra);
+        for (int I = 1; I <= Extra && At + I < Utf8.size(); I++) Code = (Code << 6) | (Utf8[At + I] & 0x3F);
+        At += Extra + 1;
+        if (Code >= 0x10000) {
+            Out += static_cast<char16_t>(0xD800 + ((Code - 0x10000) >> 10));
+            Out += static_cast<char16_t>(0xDC00 + ((Code - 0x10000) & 0x3FF));
+        } else {
+            Out += static_cast<char16_t>(Code);
+        }
+    }
+    return Out;
+}
+
 }  // namespace FakeWin32

@@ -49,5 +49,8 @@ bool ShouldFail(const char* Function);
 std::string HexArg(unsigned long long Value);
 std::string HandleArg(const void* Value);
 std::string TextArg(LPCSTR Value);
+// Wide texts as UTF-8, and back; a lone surrogate comes out as U+FFFD.
+std::string Utf8Of(LPCWSTR Value);
+std::u16string WideOf(const std::string& Utf8);
 
 }  // namespace FakeWin32

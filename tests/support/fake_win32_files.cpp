@@ -124,6 +124,25 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Handles.size()));
 }
 
+// Opens the file whose name is the UTF-8 of the UTF-16 one; a lone
+// surrogate names nothing.
+HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE hTemplateFile)
+{
+    std::string Name = FakeWin32::Utf8Of(lpFileName);
+    bool Whole = Name.find("\xEF\xBF\xBD") == std::string::npos;
+    FakeWin32::Record("CreateFileW(" + Name + ")");
+    OpenLog.push_back(FakeWin32::FileOpen{Name, dwDesiredAccess, dwShareMode, lpSecurityAttributes != nullptr,
+                                          dwCreationDisposition, dwFlagsAndAttributes, hTemplateFile != nullptr});
+    if (FakeWin32::ShouldFail("CreateFileW") || !Whole || Files.find(Name) == Files.end()) return INVALID_HANDLE_VALUE;
+    for (const std::string& NonFile : NonFiles) {
+        if (NonFile == Name) return INVALID_HANDLE_VALUE;
+    }
+    Handles.push_back(OpenFile{Name, 0, true});
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Handles.size()));
+}
+
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
                      LPOVERLAPPED lpOverlapped)
 {

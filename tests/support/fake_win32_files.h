@@ -4,10 +4,11 @@
 // read, and the open-handle count.
 //
 // Lines in FakeWin32::Calls():
-//   "CreateFileA(<name>)"  "ReadFile(<name>, <requested>)"  "GetFileSize(<name>)"
-//   "CloseHandle(<name>)"
+//   "CreateFileA(<name>)"  "CreateFileW(<name in UTF-8>)"  "ReadFile(<name>, <requested>)"
+//   "GetFileSize(<name>)"  "CloseHandle(<name>)"
+// CreateFileW opens the file named by the UTF-8 of its UTF-16 name.
 // Each of these functions can be made to fail with FakeWin32::FailCall:
-// CreateFileA gives INVALID_HANDLE_VALUE, ReadFile FALSE with 0 bytes,
+// CreateFileA and CreateFileW give INVALID_HANDLE_VALUE, ReadFile FALSE with 0 bytes,
 // GetFileSize INVALID_FILE_SIZE, CloseHandle FALSE.
 // FakeWin32::Reset() forgets the files and the logs.
 

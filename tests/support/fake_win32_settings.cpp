@@ -31,6 +31,7 @@ std::map<int, bool> Checks;
 std::map<HWND, LONG> Styles;
 bool SwapControlMissing;
 std::function<void(DWORD)> SleepStep;
+std::string OpenFileChoice;  // UTF-8; empty: the user cancels
 
 void ResetSettingsArea()
 {
@@ -43,6 +44,7 @@ void ResetSettingsArea()
     Ended = false;
     EndResult = 0;
     Texts.clear();
+    OpenFileChoice.clear();
     Checks.clear();
     Styles.clear();
     Styles[FakeWin32::Parent] = WS_CHILD;
@@ -122,6 +124,7 @@ void PressButton(int Control)
 std::string ControlText(int Control) { return Texts.count(Control) != 0 ? Texts[Control] : ""; }
 bool IsChecked(int Control) { return Checks.count(Control) != 0 && Checks[Control]; }
 bool DialogOpen() { return Open; }
+void SetOpenFileChoice(const std::string& Path) { OpenFileChoice = Path; }
 
 void SetWindowStyle(HWND Window, LONG Style) { Styles[Window] = Style; }
 void SetSwapControlMissing(bool Missing) { SwapControlMissing = Missing; }
@@ -285,6 +288,23 @@ UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bS
     }
     if (lpTranslated != nullptr) *lpTranslated = TRUE;
     return static_cast<UINT>(Value);
+}
+
+BOOL WINAPI SetDlgItemTextW(HWND hDlg, int nIDDlgItem, LPCWSTR lpString)
+{
+    if (hDlg != FakeWin32::Dialog) return FALSE;
+    Texts[nIDDlgItem] = FakeWin32::Utf8Of(lpString);
+    return TRUE;
+}
+
+BOOL WINAPI GetOpenFileNameW(OPENFILENAMEW* lpofn)
+{
+    FakeWin32::Record("GetOpenFileNameW(" + HandleArg(lpofn != nullptr ? lpofn->hwndOwner : nullptr) + ")");
+    if (lpofn == nullptr || lpofn->lpstrFile == nullptr || OpenFileChoice.empty()) return FALSE;
+    std::u16string Wide = FakeWin32::WideOf(OpenFileChoice);
+    if (Wide.size() + 1 > lpofn->nMaxFile) return FALSE;
+    for (size_t I = 0; I <= Wide.size(); I++) lpofn->lpstrFile[I] = I < Wide.size() ? Wide[I] : 0;
+    return TRUE;
 }
 
 LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex)

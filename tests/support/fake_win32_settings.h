@@ -9,7 +9,8 @@
 //   "RegQueryValueExA(Name)"  "RegSetValueExA(Name, 4, 25)"  "RegCloseKey()"
 //   "DialogBoxParamA(2003, Window)"  "EndDialog(1)"  "Sleep(16)"
 //   "wglGetProcAddress(wglSwapIntervalEXT)"  "wglSwapIntervalEXT(1)"
-//   "GetWindowLongA(Parent, -16)"
+//   "GetWindowLongA(Parent, -16)"  "GetOpenFileNameW(<owner>)"
+// SetDlgItemTextW sets a control's text (ControlText gives it as UTF-8).
 // RegOpenKeyExA, RegCreateKeyExA, RegSetValueExA and DialogBoxParamA can be
 // made to fail with FakeWin32::FailCall.
 
@@ -49,6 +50,9 @@ void PressButton(int Control);
 std::string ControlText(int Control);
 bool IsChecked(int Control);
 bool DialogOpen();
+// What the system's Open dialog gives next: the chosen file's path, in
+// UTF-8; empty (the default): the user cancels.
+void SetOpenFileChoice(const std::string& Path);
 
 // What GetWindowLongA(GWL_STYLE) gives (default: Parent is a WS_CHILD,
 // every other window top-level).

@@ -10,7 +10,7 @@
 #   saver_options_test.sh CASE PROGRAM PICTURES_DIR X11_PARENT GLIMMERAX
 #
 # Cases: looks grid fps delay pacing parent-gone wide missing-window
-#        conventions opening bad-option no-display signal
+#        conventions opening bad-option no-display signal pictures
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
@@ -291,6 +291,32 @@ BAD
       more 0.5 "$BEST" && break
     done
     more 0.5 "$BEST" || e2e_fail "SIGTERM during a 1 s delay took ${BEST}s at best"
+    ;;
+  pictures)
+    # The user's own pictures, by names in other languages: a magenta JPEG
+    # as the backdrop fills the backdrop's corner, a green PNG as the chrome
+    # colours the surface; a file that is no picture gives the built-in one
+    # and one line on stderr.
+    mkdir -p "$E2E_STATE/Фото"
+    BACKDROP="$E2E_STATE/Фото/plage d'été.jpg" CHROME="$E2E_STATE/Фото/緑.png"
+    convert -size 64x48 xc:'#e020c0' -quality 90 "$BACKDROP"
+    convert -size 64x64 xc:'#20d040' "$CHROME"
+    snapshot built-in
+    snapshot own --backdrop "$BACKDROP" --chrome-picture "$CHROME"
+    MAGENTA='(r>0.7 && g<0.3 && b>0.6) ? 1 : 0' GREEN='(g>0.5 && r<0.3 && b<0.4) ? 1 : 0'
+    share() { convert "$1" -crop "$2" +repage -fx "$3" -format '%[fx:mean]' info:; }
+    more "$(share "$E2E_STATE/own.ppm" 40x40+4+4 "$MAGENTA")" 0.9 || e2e_fail "the JPEG backdrop is not in the corner"
+    more 0.05 "$(share "$E2E_STATE/built-in.ppm" 40x40+4+4 "$MAGENTA")" || e2e_fail "magenta without the option"
+    more "$(share "$E2E_STATE/own.ppm" 60x60+130+90 "$GREEN")" 0.5 || e2e_fail "the PNG is not on the chrome"
+    printf 'not a picture\n' >"$E2E_STATE/broken.png"
+    snapshot broken --backdrop "$E2E_STATE/broken.png"
+    grep -qF "glimmerax-saver: $E2E_STATE/broken.png: The file is not a BMP, PNG or JPEG picture. The built-in picture is shown instead." \
+      "$E2E_LOG" || e2e_fail "no line on stderr for the broken file: $(cat "$E2E_LOG")"
+    # The backdrop stands still: its corner is the built-in one's.
+    BUILT_IN="$(stat_of "$E2E_STATE/built-in.ppm" 40x40+4+4 '%[fx:mean]')"
+    BROKEN="$(stat_of "$E2E_STATE/broken.ppm" 40x40+4+4 '%[fx:mean]')"
+    awk -v a="$BUILT_IN" -v b="$BROKEN" 'BEGIN { exit !(a - b < 0.01 && b - a < 0.01) }' ||
+      e2e_fail "the broken file's backdrop ($BROKEN) is not the built-in one ($BUILT_IN)"
     ;;
   *) echo "unknown case $CASE" >&2; exit 2 ;;
 esac

@@ -11,7 +11,7 @@ set_target_properties(glimmerax_display_change PROPERTIES OUTPUT_NAME display-ch
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/host)
 foreach(CASE settings settings-owner settings-alone settings-choose settings-ranges run-key run-dash run-click run-move
              second-run preview preview-colon preview-top-level preview-desktop run-display-change run-alone
-             ignored)
+             run-alone-temp own-pictures settings-pictures ignored)
   add_test(NAME e2e.wine.saver.${CASE}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine_test.sh ${CASE} ${CMAKE_BINARY_DIR}/wine-run.sh
             $<TARGET_FILE:glimmerax_scr> ${CMAKE_BINARY_DIR}/bin ${CMAKE_BINARY_DIR}/wineprefix

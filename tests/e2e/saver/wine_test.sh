@@ -10,7 +10,8 @@
 #
 # Cases: settings settings-owner settings-alone settings-choose settings-ranges run-key
 #        run-dash run-click run-move second-run preview preview-colon
-#        preview-top-level preview-desktop run-display-change run-alone ignored
+#        preview-top-level preview-desktop run-display-change run-alone run-alone-temp
+#        own-pictures settings-pictures ignored
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
@@ -35,7 +36,7 @@ SAVER_DIR="$E2E_STATE/saver"
 ELSEWHERE="$E2E_STATE/elsewhere"
 mkdir -p "$SAVER_DIR" "$ELSEWHERE"
 cp "$SCR" "$SAVER_DIR/glimmerax.scr"
-if [ "$CASE" != settings-alone ] && [ "$CASE" != run-alone ]; then
+if [ "$CASE" != settings-alone ] && [ "$CASE" != run-alone ] && [ "$CASE" != run-alone-temp ]; then
   cp "$PICTURES/chrome.bmp" "$PICTURES/background.bmp" "$SAVER_DIR/"
 fi
 
@@ -296,6 +297,88 @@ case "$CASE" in
     e2e_focus "$ID"
     xdotool key x
     expect_exit_zero
+    ;;
+  run-alone-temp)
+    # The built-in pictures come from the scr's own bytes: a TEMP that
+    # points nowhere, or a Glimmerax there that is a file, keeps no run from
+    # drawing, and nothing is written there.
+    for FORM in nowhere file; do
+      TEMP_DIR="$E2E_STATE/temp-$FORM"
+      if [ "$FORM" = nowhere ]; then
+        TEMP_WIN='Q:\no\such\folder'
+      else
+        mkdir -p "$TEMP_DIR"
+        printf 'a file of the user\n' >"$TEMP_DIR/Glimmerax"
+        TEMP_WIN="Z:${TEMP_DIR//\//\\}"
+      fi
+      for NAME in TEMP TMP; do
+        WINEDEBUG=-all "$WINE_RUN" reg add 'HKCU\Environment' /v "$NAME" /d "$TEMP_WIN" /f >/dev/null 2>&1
+      done
+      run_snapshot "temp-$FORM"
+      LIT="$(lit_share "$E2E_STATE/temp-$FORM.ppm")"
+      e2e_note "TEMP $FORM: lit $LIT"
+      awk -v l="$LIT" 'BEGIN { exit !(l > 0.9) }' || e2e_fail "TEMP $FORM: the run drew nothing (lit $LIT)"
+      if [ "$FORM" = file ]; then
+        [ "$(cat "$TEMP_DIR/Glimmerax")" = "a file of the user" ] || e2e_fail "the file in TEMP was touched"
+        [ "$(find "$TEMP_DIR" | wc -l)" = 2 ] || e2e_fail "something was written into TEMP: $(find "$TEMP_DIR")"
+      fi
+    done
+    ;;
+  settings-pictures)
+    # The reflection's row: Choose opens the system's Open dialog, a PNG's
+    # path typed into it opens it, OK keeps the path (REG_BINARY, its UTF-8)
+    # and the next run reflects the green picture.
+    mkdir -p "$E2E_STATE/pictures"
+    convert -size 64x64 xc:'#20d040' "$E2E_STATE/pictures/green.png"
+    WANT="Z:${E2E_STATE//\//\\}\\pictures\\green.png"
+    kept() {
+      WINEDEBUG=-all "$WINE_RUN" reg query 'HKCU\Software\Glimmerax\Saver' /v ChromePicture 2>/dev/null |
+        tr -d '\r' | awk '$1 == "ChromePicture" && $2 == "REG_BINARY" { print $3 }' |
+        python3 -c 'import sys; sys.stdout.write(bytes.fromhex(sys.stdin.read().strip()).decode())' || true
+    }
+    TRIES=0
+    while [ "$(kept)" != "$WANT" ]; do
+      TRIES=$((TRIES + 1))
+      [ "$TRIES" -le 3 ] || e2e_fail "the chosen picture was never kept ('$(kept)')"
+      saver /c
+      DIALOG="$(e2e_wait_window '^Glimmerax settings$' "$E2E_START_TIMEOUT")"
+      e2e_focus "$DIALOG"
+      xdotool key --window "$DIALOG" alt+e
+      OPEN="$(e2e_wait_window '^Reflection picture$' "$E2E_START_TIMEOUT")"
+      e2e_focus "$OPEN"
+      xdotool type --window "$OPEN" --delay 30 "$WANT"
+      press_until_gone "$OPEN" Return
+      e2e_focus "$DIALOG"
+      press_until_gone "$DIALOG" Return
+      expect_exit_zero
+    done
+    run_snapshot green
+    GREEN='(g>0.5 && r<0.3 && b<0.4) ? 1 : 0'
+    SHARE="$(convert "$E2E_STATE/green.ppm" -crop 200x200+412+284 +repage -fx "$GREEN" -format '%[fx:mean]' info:)"
+    e2e_note "green on the surface: $SHARE"
+    awk -v s="$SHARE" 'BEGIN { exit !(s > 0.3) }' || e2e_fail "the chosen reflection is not on the chrome ($SHARE)"
+    ;;
+  own-pictures)
+    # A PNG backdrop under a folder name in another language, chosen as the
+    # dialog keeps it (its UTF-8 bytes in the registry), seen in the run's
+    # pixels; then a chosen file that has gone: the built-in backdrop.
+    mkdir -p "$E2E_STATE/Фото"
+    convert -size 64x48 xc:'#e020c0' "$E2E_STATE/Фото/plage d'été.png"
+    CHOSEN="Z:${E2E_STATE//\//\\}\\Фото\\plage d'été.png"
+    HEX="$(printf '%s' "$CHOSEN" | od -An -tx1 | tr -d ' \n')"
+    WINEDEBUG=-all "$WINE_RUN" reg add 'HKCU\Software\Glimmerax\Saver' /v BackdropPicture /t REG_BINARY /d "$HEX" /f \
+      >/dev/null 2>&1 || e2e_fail "the registry value could not be set"
+    run_snapshot own
+    MAGENTA='(r>0.7 && g<0.3 && b>0.6) ? 1 : 0'
+    SHARE="$(convert "$E2E_STATE/own.ppm" -crop 100x100+8+8 +repage -fx "$MAGENTA" -format '%[fx:mean]' info:)"
+    e2e_note "magenta in the corner: $SHARE"
+    awk -v s="$SHARE" 'BEGIN { exit !(s > 0.9) }' || e2e_fail "the chosen backdrop is not in the corner ($SHARE)"
+    rm "$E2E_STATE/Фото/plage d'été.png"
+    run_snapshot gone
+    SHARE="$(convert "$E2E_STATE/gone.ppm" -crop 100x100+8+8 +repage -fx "$MAGENTA" -format '%[fx:mean]' info:)"
+    awk -v s="$SHARE" 'BEGIN { exit !(s < 0.05) }' || e2e_fail "a file that has gone is still drawn ($SHARE)"
+    LIT="$(lit_share "$E2E_STATE/gone.ppm")"
+    awk -v l="$LIT" 'BEGIN { exit !(l > 0.9) }' || e2e_fail "the built-in backdrop is not drawn (lit $LIT)"
     ;;
   ignored)
     saver /a

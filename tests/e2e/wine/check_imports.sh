@@ -2,7 +2,8 @@
 # The Windows program must run on its own: a GUI program whose import table
 # names only the system's DLLs (its C/C++ runtime is linked in statically).
 # EXTRA names further system DLLs that program may import (the screensaver
-# keeps its settings in the registry, which is advapi32's).
+# keeps its settings in the registry, which is advapi32's, and opens the
+# system's Open dialog for its pictures, comdlg32's).
 #   check_imports.sh OBJDUMP PROGRAM.exe [EXTRA.DLL...]
 set -euo pipefail
 OBJDUMP="$1"

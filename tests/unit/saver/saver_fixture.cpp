@@ -41,6 +41,13 @@ void SaverTest::SetUp()
     FakeWin32::AddFile("background.bmp", SmallBmp());
 }
 
+const SaverPictures& TestPictures()
+{
+    static uint8_t Pixels[4 * 2 * 3] = {};
+    static const SaverPictures Pictures = {{4, 2, Pixels}, {4, 2, Pixels}};
+    return Pictures;
+}
+
 int QuitRequests() { return static_cast<int>(FakeWin32::CallsNamed({"PostQuitMessage"}).size()); }
 
 LPARAM MousePosition(int X, int Y)

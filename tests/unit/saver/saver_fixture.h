@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "saver/saver_pictures.h"
 #include "tests/support/fake_win32.h"
 
 // Clean state for each test: the fake, the recorder, the saver's handles;
@@ -14,6 +15,9 @@ class SaverTest : public ::testing::Test {
 protected:
     void SetUp() override;
 };
+
+// Two small pictures for a window made directly.
+const SaverPictures& TestPictures();
 
 // How many times PostQuitMessage was called.
 int QuitRequests();

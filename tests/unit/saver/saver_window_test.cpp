@@ -22,7 +22,7 @@ TEST_F(SaverTest, RunCoversTheVirtualScreenOfTwoMonitors)
 {
     // A second monitor left of the primary one: the virtual screen starts left of 0.
     FakeWin32::SetVirtualScreen(-1280, -200, 2560, 1224);
-    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr, 1));
+    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr, 1, TestPictures()));
     EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}),
               std::vector<std::string>{"CreateWindowExA(0x88, GlimmeraxSaver, Glimmerax, 0x86000000, -1280, -200, "
                                        "2560, 1224, NULL, NULL, Instance, NULL)"});
@@ -37,7 +37,7 @@ TEST_F(SaverTest, RunCoversTheVirtualScreenOfTwoMonitors)
 TEST_F(SaverTest, PreviewIsAChildAtTheParentsClientSize)
 {
     FakeWin32::SetClientSize(FakeWin32::Parent, 152, 112);
-    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Parent, 1));
+    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Parent, 1, TestPictures()));
     EXPECT_EQ(FakeWin32::CallsNamed({"CreateWindowExA"}),
               std::vector<std::string>{"CreateWindowExA(0x4, GlimmeraxSaver, Glimmerax, 0x46000000, 0, 0, 152, 112, "
                                        "Parent, NULL, Instance, NULL)"});
@@ -46,7 +46,7 @@ TEST_F(SaverTest, PreviewIsAChildAtTheParentsClientSize)
 
 TEST_F(SaverTest, PreviewWithoutItsParentMakesNoWindow)
 {
-    EXPECT_FALSE(CreateSaverWindow(SaverPreview, FakeWin32::Parent, 1));
+    EXPECT_FALSE(CreateSaverWindow(SaverPreview, FakeWin32::Parent, 1, TestPictures()));
     EXPECT_TRUE(FakeWin32::CallsNamed({"CreateWindowExA"}).empty());
     EXPECT_FALSE(FakeWin32::ClassRegistered() && FakeWin32::CallsNamed({"UnregisterClassA"}).empty());
 }
@@ -54,7 +54,7 @@ TEST_F(SaverTest, PreviewWithoutItsParentMakesNoWindow)
 TEST_F(SaverTest, AFailedStepReleasesQuietly)
 {
     FakeWin32::FailCall("wglCreateContext");
-    EXPECT_FALSE(CreateSaverWindow(SaverRun, nullptr, 1));
+    EXPECT_FALSE(CreateSaverWindow(SaverRun, nullptr, 1, TestPictures()));
     EXPECT_TRUE(FakeWin32::Boxes().empty());
     EXPECT_EQ(FakeWin32::CallsNamed({"ReleaseDC", "DestroyWindow", "UnregisterClassA"}),
               (std::vector<std::string>{"ReleaseDC(Window, DC)", "DestroyWindow(Window)",
@@ -103,7 +103,7 @@ TEST_F(SaverTest, ExitRules)
             SCOPED_TRACE(std::string(Case.Name) + ", mode " + std::to_string(Mode));
             SetUp();
             FakeWin32::SetClientSize(FakeWin32::Parent, 200, 150);
-            ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Parent, 1));
+            ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Parent, 1, TestPictures()));
             for (const Input& In : Case.Inputs) SaverWindowProc(SaverWindow, In.Message, In.wParam, In.lParam);
             EXPECT_EQ(QuitRequests(), Case.Ends && Mode != SaverPreview ? 1 : 0);
             DestroySaverWindow();
@@ -113,7 +113,7 @@ TEST_F(SaverTest, ExitRules)
 
 TEST_F(SaverTest, SwallowsTheScreensaverRequestAndPassesOtherCommands)
 {
-    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr, 1));
+    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr, 1, TestPictures()));
     EXPECT_EQ(SaverWindowProc(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
     EXPECT_EQ(SaverWindowProc(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE | 2, 0), 0);
     EXPECT_TRUE(FakeWin32::CallsNamed({"DefWindowProcA"}).empty());
@@ -126,7 +126,7 @@ TEST_F(SaverTest, TheWindowGoingEndsEveryMode)
     for (SaverMode Mode : {SaverRun, SaverWindowed, SaverPreview}) {
         SetUp();
         FakeWin32::SetClientSize(FakeWin32::Parent, 200, 150);
-        ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Parent, 1));
+        ASSERT_TRUE(CreateSaverWindow(Mode, FakeWin32::Parent, 1, TestPictures()));
         SaverWindowProc(SaverWindow, WM_DESTROY, 0, 0);
         EXPECT_EQ(QuitRequests(), 1) << "mode " << Mode;
     }
@@ -178,7 +178,7 @@ TEST_F(SaverTest, WhereTheProgramsViewFitsTheStreamIsTheProgramsOwn)
 
 TEST_F(SaverTest, ARunFollowsTheScreenWhenTheDisplayChanges)
 {
-    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr, 1));
+    ASSERT_TRUE(CreateSaverWindow(SaverRun, nullptr, 1, TestPictures()));
     FakeWin32::SetVirtualScreen(-200, 0, 1224, 768);
     GlRecorder::Reset(GlRecorderMode::Log);
     SaverWindowProc(FakeWin32::Window, WM_DISPLAYCHANGE, 32, (768 << 16) | 1024);
@@ -188,7 +188,7 @@ TEST_F(SaverTest, ARunFollowsTheScreenWhenTheDisplayChanges)
 
     SetUp();
     FakeWin32::SetClientSize(FakeWin32::Parent, 200, 150);
-    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Parent, 1));
+    ASSERT_TRUE(CreateSaverWindow(SaverPreview, FakeWin32::Parent, 1, TestPictures()));
     SaverWindowProc(FakeWin32::Window, WM_DISPLAYCHANGE, 32, (768 << 16) | 1024);
     EXPECT_TRUE(FakeWin32::CallsNamed({"MoveWindow"}).empty()) << "a preview follows its parent, not the screen";
     DestroySaverWindow();

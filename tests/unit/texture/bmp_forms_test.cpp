@@ -13,6 +13,7 @@
 #include "tests/support/fake_win32.h"
 #include "tests/support/fake_win32_files.h"
 #include "texture/bmp.h"
+#include "texture/picture.h"
 
 namespace {
 
@@ -114,6 +115,23 @@ TEST_P(FormTable, DecodesToTheRowsOfItsTwin)
     std::vector<uint8_t> Twin = Load(F.Twin, Width, Height, Loaded);
     ASSERT_TRUE(Loaded);
     EXPECT_EQ(Twin, Got);
+
+    // The picture reader over the same file in memory: the same rows, and
+    // neither a box nor a file call.
+    std::vector<uint8_t> File = ReadWhole(FormsDir + "/" + F.File);
+    FakeWin32::Reset();
+    Picture Decoded = {0, 0, nullptr};
+    const char* Problem = DecodePicture(File.data(), static_cast<uint32_t>(File.size()), Decoded);
+    ASSERT_EQ(Problem, nullptr) << Problem;
+    EXPECT_EQ(Decoded.Width, F.Width);
+    EXPECT_EQ(Decoded.Height, F.Height);
+    size_t Rows = (static_cast<size_t>(F.Width) * 3 + 3) / 4 * 4 * F.Height;
+    ASSERT_LE(Rows, Got.size());
+    EXPECT_EQ(std::vector<uint8_t>(Decoded.Pixels, Decoded.Pixels + Rows), std::vector<uint8_t>(Got.begin(), Got.begin() + Rows));
+    EXPECT_TRUE(FakeWin32::Boxes().empty());
+    EXPECT_TRUE(FakeWin32::CallsNamed({"CreateFileA"}).empty());
+    FreePicture(Decoded);
+    EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FormTable, ::testing::ValuesIn(Forms()),
@@ -137,6 +155,16 @@ TEST_P(BrokenTable, OneBoxAndNoPicture)
     EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 0);
     // What the header claims never buys memory the file could not fill.
     for (size_t Size : FakeWin32::HeapAllocations()) EXPECT_LE(Size, std::max<size_t>(Bytes.size(), 4u << 20));
+
+    // In memory the same failure comes back as the reader's text, with no box.
+    FakeWin32::Reset();
+    uint8_t* Pixels = nullptr;
+    const char* Problem = DecodeBmp(Bytes.data(), static_cast<uint32_t>(Bytes.size()), Width, Height, Pixels);
+    EXPECT_EQ(Pixels, nullptr);
+    ASSERT_NE(Problem, nullptr);
+    EXPECT_EQ(Problem, B.Box);
+    EXPECT_TRUE(FakeWin32::Boxes().empty());
+    EXPECT_EQ(FakeWin32::HeapBlocksInUse(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenTable, ::testing::ValuesIn(BrokenFiles()),
