@@ -326,9 +326,11 @@ void GlBackendSetCapability(GLenum Cap, bool On)
 
 void GlBackendTexImage(int32_t Level, int32_t Width, int32_t Height, const uint8_t* Rgb)
 {
-    // Each picture the program loads goes to the GPU in a task of its own:
-    // with its resampling it is the start's largest piece of work.
-    if (Level == 0) WebYieldTask();
+    // Each picture the start loads goes to the GPU in a task of its own:
+    // with its resampling it is the start's largest piece of work. Later
+    // the page hands pictures over between frames, from outside the frame
+    // loop, where nothing can wait.
+    if (Level == 0 && !TheWebSide.AnyFramePresented) WebYieldTask();
     TextureRecord* Record = RecordOf(BoundTexture);
     if (Record != nullptr && Level >= 0 && Level < 32) {
         if (Record->Levels.size() <= static_cast<size_t>(Level)) Record->Levels.resize(static_cast<size_t>(Level) + 1);
