@@ -88,8 +88,10 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 case "$CASE" in
   looks)
     # The backdrop's corner: textured in chrome, one flat colour without the
-    # texture (shaded, flat), black around its outline in wireframe.
-    for LOOK in chrome shaded flat wireframe; do snapshot "$LOOK" --look "$LOOK"; done
+    # texture (shaded, flat), black around its outline in wireframe. The
+    # looks are compared on one opening, the program's, since where the
+    # surface stands decides how many edges it shows.
+    for LOOK in chrome shaded flat wireframe; do snapshot "$LOOK" --look "$LOOK" --opening 0; done
     CORNER=40x40+4+4
     more "$(stat_of "$E2E_STATE/chrome.ppm" "$CORNER" '%[fx:standard_deviation]')" 0.004 ||
       e2e_fail "chrome: the backdrop is not textured"
@@ -110,8 +112,8 @@ case "$CASE" in
     ;;
   grid)
     # In outlines, a finer lattice is many more edges.
-    snapshot coarse --look wireframe --grid 5
-    snapshot fine --look wireframe --grid 50
+    snapshot coarse --look wireframe --grid 5 --opening 0
+    snapshot fine --look wireframe --grid 50 --opening 0
     COARSE="$(lit "$E2E_STATE/coarse.ppm")" FINE="$(lit "$E2E_STATE/fine.ppm")"
     e2e_note "lit: grid 5 $COARSE, grid 50 $FINE"
     more "$FINE" "$(awk -v c="$COARSE" 'BEGIN { print 2 * c }')" || e2e_fail "grid 50 ($FINE) not finer than grid 5 ($COARSE)"
