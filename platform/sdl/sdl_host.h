@@ -27,6 +27,7 @@
 // else outside itself; what two areas share is the side's state below.
 
 #include <SDL.h>
+#include <csignal>
 
 #include "platform/emulated/emulated_host.h"
 
@@ -52,15 +53,24 @@ inline SdlSide TheSdlSide;
 // An X server can drop a connection made just as another one closes (Xvfb
 // does so often), and SDL connects anew for every message box. So a step
 // that connects is tried a few times, briefly apart, before it counts as
-// failed.
+// failed. Xlib writing to a connection the server has just dropped would
+// raise SIGPIPE, which ends the process; while the steps run it is ignored,
+// so a dropped connection is a failed step like any other.
 template <typename Step>
 bool SdlRetried(Step Connect)
 {
-    for (Uint32 Pause = 10; Pause <= 80; Pause *= 2) {
-        if (Connect()) return true;
+    struct sigaction Ignore = {}, Former = {};
+    Ignore.sa_handler = SIG_IGN;
+    sigemptyset(&Ignore.sa_mask);
+    sigaction(SIGPIPE, &Ignore, &Former);
+    bool Connected = false;
+    for (Uint32 Pause = 10; !Connected; Pause *= 2) {
+        Connected = Connect();
+        if (Connected || Pause > 80) break;
         SDL_Delay(Pause);
     }
-    return Connect();
+    sigaction(SIGPIPE, &Former, nullptr);
+    return Connected;
 }
 
 #ifdef _X11_XLIB_H_
