@@ -14,6 +14,7 @@
 #include <emscripten/html5.h>
 
 #include "platform/web/gl_layer.h"
+#include "platform/web/web_host.h"
 
 // WebGL's own entry points, which emscripten also exports under these
 // names; the plain gl* names are the layer's.
@@ -162,25 +163,38 @@ EM_JS(void, WebForgetLostObjects, (), {
     GL.counter = Math.max(1, GL.contexts.length);
 });
 
+// Every question put to WebGL stops the page until the GPU has done all it
+// was asked before; a start that asks at once how its shaders went waits on
+// the GPU's own start too (on a software GPU, a quarter of a second behind
+// the page's first pictures). So the shaders are handed over whole and the
+// page runs on until the next display frame, which the browser gives once
+// its compositor, and with it the GPU, has caught up; then the answers are
+// asked for.
+EM_ASYNC_JS(void, WebYieldUntilNextFrame, (), {
+    await new Promise(function(Resume) { requestAnimationFrame(function() { Resume(); }); });
+});
+
 GLuint Compile(GLenum Type, const char* Source)
 {
     GLuint Shader = emscripten_glCreateShader(Type);
     emscripten_glShaderSource(Shader, 1, &Source, nullptr);
     emscripten_glCompileShader(Shader);
-    GLint Ok = 0;
-    emscripten_glGetShaderiv(Shader, CompileStatus, &Ok);
-    if (!Ok) {
-        emscripten_glDeleteShader(Shader);
-        return 0;
-    }
     return Shader;
 }
 
-bool BuildProgram()
+bool Compiled(GLuint Shader)
+{
+    GLint Ok = 0;
+    emscripten_glGetShaderiv(Shader, CompileStatus, &Ok);
+    return Ok != 0;
+}
+
+// A restored context is rebuilt inside the browser's event, where nothing
+// can wait; the page holds the picture until it is back anyway.
+bool BuildProgram(bool WaitForGpu)
 {
     GLuint Vertex = Compile(VertexShader, VertexSource);
     GLuint Fragment = Compile(FragmentShader, FragmentSource);
-    if (Vertex == 0 || Fragment == 0) return false;
     Program = emscripten_glCreateProgram();
     emscripten_glAttachShader(Program, Vertex);
     emscripten_glAttachShader(Program, Fragment);
@@ -188,10 +202,12 @@ bool BuildProgram()
     emscripten_glBindAttribLocation(Program, 1, "Color");
     emscripten_glBindAttribLocation(Program, 2, "TexCoord");
     emscripten_glLinkProgram(Program);
+    if (WaitForGpu) WebYieldUntilNextFrame();
+    const bool Built = Compiled(Vertex) && Compiled(Fragment);
     emscripten_glDeleteShader(Vertex);
     emscripten_glDeleteShader(Fragment);
     GLint Ok = 0;
-    emscripten_glGetProgramiv(Program, LinkStatus, &Ok);
+    if (Built) emscripten_glGetProgramiv(Program, LinkStatus, &Ok);
     if (!Ok) {
         emscripten_glDeleteProgram(Program);
         Program = 0;
@@ -220,7 +236,7 @@ void ApplyParameter(GLenum Name, GLint Value) { emscripten_glTexParameteri(GL_TE
 // binding, and the state the program set.
 void Rebuild()
 {
-    BuildProgram();
+    BuildProgram(false);
     for (int32_t Index = 0; Index < TextureCount; Index++) {
         TextureRecord& Record = Textures[Index];
         emscripten_glGenTextures(1, &Record.Live);
@@ -269,7 +285,7 @@ EM_BOOL OnContextRestored(int EventType, const void* Reserved, void* UserData)
 
 bool GlBackendAttach()
 {
-    if (!BuildProgram()) return false;
+    if (!BuildProgram(true)) return false;
     if (!CallbacksSet) {
         CallbacksSet = true;
         emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
@@ -310,6 +326,11 @@ void GlBackendSetCapability(GLenum Cap, bool On)
 
 void GlBackendTexImage(int32_t Level, int32_t Width, int32_t Height, const uint8_t* Rgb)
 {
+    // Each picture the start loads goes to the GPU in a task of its own:
+    // with its resampling it is the start's largest piece of work. Later
+    // the page hands pictures over between frames, from outside the frame
+    // loop, where nothing can wait.
+    if (Level == 0 && !TheWebSide.AnyFramePresented) WebYieldTask();
     TextureRecord* Record = RecordOf(BoundTexture);
     if (Record != nullptr && Level >= 0 && Level < 32) {
         if (Record->Levels.size() <= static_cast<size_t>(Level)) Record->Levels.resize(static_cast<size_t>(Level) + 1);

@@ -75,13 +75,6 @@ EM_ASYNC_JS(void, WebYieldFrame, (), {
     if (HeldFrom) Module['heldTime'] = (Module['heldTime'] || 0) + performance.now() - HeldFrom;
 });
 
-// The start-up gives way to the page once, where the window is shown and
-// the renderer's set-up comes next: a visitor's browser is never held up
-// for the whole start at once.
-EM_ASYNC_JS(void, WebYieldTask, (), {
-    await new Promise(function(Resume) { setTimeout(Resume, 0); });
-});
-
 // The program hears of a new drawing size as Windows tells it, by WM_SIZE.
 void TellSize()
 {
@@ -95,6 +88,11 @@ void TellSize()
 }
 
 }  // namespace
+
+// One turn of the page's event loop, for the start's pieces of work.
+EM_ASYNC_JS(void, WebYieldTask, (), {
+    await new Promise(function(Resume) { setTimeout(Resume, 0); });
+});
 
 // The page is there from the start.
 bool HostOpenDisplay() { return true; }
@@ -188,6 +186,8 @@ void HostShowSurface(bool Shown)
     WebShowCanvas(Shown ? 1 : 0);
     if (!Shown) return;
     TellSize();
+    // The start gives way to the page where the renderer's set-up comes
+    // next: a visitor's browser is never held up for the whole start.
     WebYieldTask();
 }
 

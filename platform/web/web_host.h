@@ -21,6 +21,9 @@
 //    the drawing (Module.drawingHeld: paused, WebGL away), the clock
 //    leaving that time out; the test clock of Module.pinnedTime; frames
 //    counted in Module.framesPresented.
+//  - The start gives way to the page where the window is shown, before
+//    each picture goes to the GPU, and until the next display frame
+//    between handing the shaders over and asking how they built.
 //  - Message boxes in the page's own dialog, kept in Module.boxes; the end
 //    of the run on the page (Module.exitCode, the ended state).
 // Missing features:
@@ -53,6 +56,10 @@ struct WebSide {
     uint32_t FramesPresented;
 };
 inline WebSide TheWebSide;
+
+// Gives the page one turn of its event loop (the window area's): where the
+// start splits its work, in the window area and the GL backend.
+extern "C" void WebYieldTask();
 
 // The page's state line and the end of the run, for the visitor: when the
 // process ends and when the program's entry returns. What the page said

@@ -4,10 +4,13 @@
 // a fast 4G network), the median of RUNS loads. Not a test: figures for
 // people, printed as a table.
 //
-//   node page_audit.mjs WEB_DIR [--server SCRIPT] [--runs N] [--no-lighthouse]
+//   node page_audit.mjs WEB_DIR [--server SCRIPT] [--runs N] [--no-lighthouse] [--tasks]
 //
 //   --server SCRIPT  another server script to serve WEB_DIR with (an older
 //                    web_server.mjs, to measure against)
+//   --tasks          also the long tasks of one load as Lighthouse records it
+//                    (unthrottled; it multiplies them by 4 for a phone): what
+//                    ran in each, and how long it waited on the GPU process
 
 import { spawn } from 'node:child_process';
 import path from 'node:path';
@@ -47,6 +50,33 @@ async function firstFrame(Browser, Url) {
   return Milliseconds;
 }
 
+// The page's main-thread tasks of 10 ms or more in a trace of one load, up
+// to the 60th frame.
+async function longTasks(Browser, Url) {
+  const Page = await Browser.newPage();
+  await Page.setViewport({ width: 412, height: 823, deviceScaleFactor: 1.75, isMobile: true, hasTouch: true });
+  await Page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'toplevel', 'gpu'] });
+  await Page.goto(Url, { waitUntil: 'domcontentloaded' });
+  await waitFor('60 frames', () => Page.evaluate(() => !!(window.Module && Module.framesPresented >= 60)), 120);
+  const Events = JSON.parse(Buffer.from(await Page.tracing.stop()).toString()).traceEvents;
+  await Page.close();
+  const Thread = (E) => `${E.pid}:${E.tid}`;
+  const Main = Thread(Events.find((E) => E.name === 'EvaluateScript' && E.args?.data?.url?.startsWith(Url)));
+  const On = Events.filter((E) => E.ph === 'X' && Thread(E) === Main);
+  const Start = Math.min(...On.map((E) => E.ts));
+  const Within = (T) => On.filter((E) => E.ts >= T.ts && E.ts + E.dur <= T.ts + T.dur);
+  const GpuWaits = ['CommandBufferProxyImpl::WaitForGetOffset', 'CommandBufferProxyImpl::WaitForToken', 'GpuChannelHost::CreateViewCommandBuffer'];
+  const Ms = (Microseconds) => (Microseconds / 1000).toFixed(0);
+  for (const T of On.filter((E) => E.name === 'RunTask' && E.dur >= 10000)) {
+    const Inside = Within(T);
+    const What = Inside.find((E) => ['ParseHTML', 'EvaluateScript', 'TimerFire', 'FireAnimationFrame', 'FunctionCall', 'RunMicrotasks'].includes(E.name));
+    const Waited = Inside.filter((E) => GpuWaits.includes(E.name)).reduce((Sum, E) => Sum + E.dur, 0);
+    const Script = What?.args?.data?.url ? ` (${new URL(What.args.data.url).pathname.slice(1) || 'the page'})` : '';
+    console.log(`  task at ${Ms(T.ts - Start)} ms: ${Ms(T.dur)} ms, ${What ? What.name : 'browser work'}${Script}, ` +
+      `${Ms(Waited)} ms of it waiting on the GPU process`);
+  }
+}
+
 const median = (Values) => [...Values].sort((A, B) => A - B)[Math.floor(Values.length / 2)];
 
 const Server = await startServer();
@@ -57,6 +87,16 @@ try {
     for (let k = 0; k < Runs; k++) Times.push(await firstFrame(Browser, Server.url));
   } finally {
     await Browser.close();
+  }
+  if (Rest.includes('--tasks')) {
+    // A browser of its own, whose GPU process starts with the page, as Lighthouse's does.
+    const Fresh = await launch();
+    try {
+      console.log('long tasks of one load, unthrottled:');
+      await longTasks(Fresh, Server.url);
+    } finally {
+      await Fresh.close();
+    }
   }
   console.log(`first frame on the phone: median ${median(Times).toFixed(0)} ms of ${Times.map((T) => T.toFixed(0)).join(', ')}`);
 
