@@ -19,7 +19,15 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: x11-parent WIDTH HEIGHT TITLE\n");
         return 2;
     }
-    Display* Server = XOpenDisplay(NULL);
+    /* Xvfb can drop a connection made just as another client ends (the
+     * mode of the case before, say): tried a few times, with SIGPIPE off so
+     * that a dropped one is a failed try. */
+    signal(SIGPIPE, SIG_IGN);
+    Display* Server = NULL;
+    for (int Try = 0; Try < 5 && Server == NULL; Try++) {
+        if (Try > 0) usleep(10000u << Try);
+        Server = XOpenDisplay(NULL);
+    }
     if (Server == NULL) {
         fprintf(stderr, "x11-parent: no display\n");
         return 1;
