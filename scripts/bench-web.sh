@@ -28,10 +28,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-case "$KERNELS" in
-  sse2 | avx | avx512 | best) ;;
-  *) args_fail "--kernels: no kernel set named $KERNELS (sse2, avx, avx512 or best)" ;;
-esac
+args_kernel_set "$KERNELS"
 PIN=()
 if [ -n "${BENCH_CPU-}" ]; then PIN=(taskset -c "$BENCH_CPU"); fi
 cd "$(dirname "$0")/.."

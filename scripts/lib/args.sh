@@ -12,6 +12,8 @@
 #   args_benchmark_only ARGS...
 #                       for the benchmark scripts: --help, or Google Benchmark's
 #                       own --benchmark_NAME=VALUE flags, nothing else
+#   args_kernel_set SET fails unless SET names an engine kernel set
+#                       (sse2, avx, avx512 or best)
 
 ARGS_CALLER_DIR="$(pwd)"
 ARGS_SCRIPT="$0"
@@ -47,4 +49,11 @@ args_benchmark_only() {
       *) args_fail "unknown option: $arg" ;;
     esac
   done
+}
+
+args_kernel_set() {
+  case "$1" in
+    sse2 | avx | avx512 | best) ;;
+    *) args_fail "--kernels: no kernel set named $1 (sse2, avx, avx512 or best)" ;;
+  esac
 }

@@ -13,7 +13,8 @@ const require = createRequire(process.env.GLIMMERAX_NODE_MODULES
   ? path.resolve(process.env.GLIMMERAX_NODE_MODULES, 'noop.js') : import.meta.url);
 const puppeteer = require('puppeteer-core');
 
-export { serve } from '../../scripts/lib/web_server.mjs';
+import { serve } from '../../scripts/lib/web_server.mjs';
+export { serve };
 
 export function findChromium() {
   const Named = process.env.GLIMMERAX_CHROMIUM;
@@ -197,4 +198,30 @@ export function serveWithFault(Folder, Fault) {
   return new Promise((Resolve) => {
     Server.listen(0, '127.0.0.1', () => Resolve({ server: Server, url: `http://127.0.0.1:${Server.address().port}/` }));
   });
+}
+
+// Runs one case of a case table against the page served from WebDir, in a
+// browser of its own, and ends the process with its outcome: 0 passed, 1
+// failed, 2 for a case the table lacks. CleanUp runs whatever the outcome.
+export async function runCase(Cases, Case, WebDir, CleanUp = () => {}) {
+  const Handler = Cases[Case];
+  if (!Handler) {
+    console.error(`unknown case ${Case}; cases: ${Object.keys(Cases).join(', ')}`);
+    process.exit(2);
+  }
+  const { server: Server, url: Url } = await serve(WebDir);
+  const Browser = await launch();
+  let Code = 0;
+  try {
+    await Handler(Url, Browser);
+    console.log(`${Case}: passed`);
+  } catch (Error) {
+    console.error(`${Case}: FAILED: ${Error.message}`);
+    Code = 1;
+  } finally {
+    await Browser.close();
+    Server.close();
+    CleanUp();
+  }
+  process.exit(Code);
 }

@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { createRequire } from 'node:module';
-import { serve, serveWithFault, launch, open, openPhone, openView, saveShot, title, state, frames, waitFor, press, pressUntil, loadedModule, pixels, decodePng } from './browser.mjs';
+import { serve, serveWithFault, launch, open, openPhone, openView, saveShot, title, state, frames, waitFor, press, pressUntil, loadedModule, pixels, decodePng, runCase } from './browser.mjs';
 
 const [Case, WebDir, CaptureTool] = process.argv.slice(2);
 const TitlePattern = /^Glimmerax by Tessevan {3}\[(\d+) FPS\] {5}GridSize=(\d+)$/;
@@ -869,22 +869,4 @@ const Cases = {
   },
 };
 
-const Handler = Cases[Case];
-if (!Handler) {
-  console.error(`unknown case ${Case}; cases: ${Object.keys(Cases).join(', ')}`);
-  process.exit(2);
-}
-const { server: Server, url: Url } = await serve(WebDir);
-const Browser = await launch();
-let Code = 0;
-try {
-  await Handler(Url, Browser);
-  console.log(`${Case}: passed`);
-} catch (Error) {
-  console.error(`${Case}: FAILED: ${Error.message}`);
-  Code = 1;
-} finally {
-  await Browser.close();
-  Server.close();
-}
-process.exit(Code);
+await runCase(Cases, Case, WebDir);

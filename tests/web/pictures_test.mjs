@@ -11,7 +11,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { serve, launch, open, state, frames, waitFor, pixels } from './browser.mjs';
+import { serve, launch, open, state, frames, waitFor, pixels, runCase } from './browser.mjs';
 
 const [Case, WebDir] = process.argv.slice(2);
 const Folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmerax-pictures-'));
@@ -118,23 +118,4 @@ const Cases = {
   },
 };
 
-const Handler = Cases[Case];
-if (!Handler) {
-  console.error(`unknown case ${Case}; cases: ${Object.keys(Cases).join(', ')}`);
-  process.exit(2);
-}
-const { server: Server, url: Url } = await serve(WebDir);
-const Browser = await launch();
-let Code = 0;
-try {
-  await Handler(Url, Browser);
-  console.log(`${Case}: passed`);
-} catch (Error) {
-  console.error(`${Case}: FAILED: ${Error.message}`);
-  Code = 1;
-} finally {
-  await Browser.close();
-  Server.close();
-  fs.rmSync(Folder, { recursive: true, force: true });
-}
-process.exit(Code);
+await runCase(Cases, Case, WebDir, () => fs.rmSync(Folder, { recursive: true, force: true }));
